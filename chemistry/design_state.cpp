@@ -1,0 +1,12 @@
+#include "chemistry/design_state.h"
+
+WorkingFlows Flows;
+IonArray FeedIons{};
+IonArray PermIons{};
+IonArray ConcIons{};
+IonArray RecycleIons{};
+IonArray AvgFeedIons{};
+double AvgFeedTDS = 0;
+bool MassBalanceWarn = false;
+ProgramFlags State;
+int16_t LastFlowUnit = 0;

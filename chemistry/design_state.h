@@ -1,0 +1,46 @@
+#pragma once
+// Process-wide state of the design calculation: the working flows, the ion sets of the
+// last mass balance and the program-state flags that the windows and the driver share.
+#include "chemistry/ions.h"
+
+#include <array>
+#include <cstdint>
+
+// Working flows and recoveries of the calculation (their unit does not matter to the mass
+// balance, which uses only their ratios; recoveries in percent between calculations).
+struct WorkingFlows {
+    double FeedFlow = 0;
+    double ConcFlow = 0;
+    double PermFlow = 0;
+    double RecycleFlow = 0;
+    double SysRecoveryPct = 0;
+    double RORecoveryPct = 0;
+};
+extern WorkingFlows Flows;
+
+// Ion sets written by the mass balance (mg/L by ion index).
+extern IonArray FeedIons;
+extern IonArray PermIons;
+extern IonArray ConcIons;
+extern IonArray RecycleIons;
+extern IonArray AvgFeedIons;
+extern double AvgFeedTDS;
+extern bool MassBalanceWarn;
+
+// Program-state flags.
+struct ProgramFlags {
+    bool FeedApplied = false;
+    bool FeedEntered = false;
+    bool FlowsDefined = false;
+    bool ChemApplied = false;
+    bool SeawaterFlag = false;
+    bool FlowUnitsConverting = false;
+    bool ProjectDirty = false;   // changed since last saved
+    bool DesignChanged = true;   // a design input changed since the last calculation
+    bool LoadingProject = false;
+    bool DayTankValid = false;
+    bool GraphSweepActive = false;
+};
+extern ProgramFlags State;
+
+extern int16_t LastFlowUnit;
