@@ -1,0 +1,187 @@
+#include "chemistry/design_state.h"
+#include "chemistry/mass_balance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+// 1000 mg/L of sodium chloride, 75 % recovery without recycle.
+MassBalanceInput NaClWater(double rejNa = 0.99, double rejCl = 0.99) {
+    MassBalanceInput in;
+    in.Feed[IonNa] = 393.4;
+    in.Feed[IonCl] = 606.6;
+    in.Rejection.fill(0.99);
+    in.Rejection[IonNa] = rejNa;
+    in.Rejection[IonCl] = rejCl;
+    in.Rejection[IonCO2] = 0;
+    in.RawFeedTDS = 1000;
+    in.FeedFlow = 100;
+    in.PermFlow = 75;
+    in.ConcFlow = 25;
+    in.SysRecoveryPct = 75;
+    return in;
+}
+
+void ExpectRel(double actual, double expected, double rel = 1e-9) {
+    EXPECT_NEAR(actual, expected, std::fabs(expected) * rel) << "expected " << expected;
+}
+
+void ExpectAllFinite(const MassBalanceResult& r) {
+    for (int i = 0; i < IonCount; ++i) {
+        EXPECT_TRUE(std::isfinite(r.Perm[i])) << i;
+        EXPECT_TRUE(std::isfinite(r.Conc[i])) << i;
+        EXPECT_TRUE(std::isfinite(r.AvgFeed[i])) << i;
+    }
+    EXPECT_TRUE(std::isfinite(r.AvgFeedTDS));
+}
+} // namespace
+
+// Estimate: perm 0.01 F, conc (100 - 0.75) / 25 F = 3.97 F, permeate total 10.
+// Pass 1: log mean 2.97 F / ln 3.97, perm 1 % of it, conc (100 - 75 perm/F) / 25 F; total 21.54
+// differs from 10 by more than 1 %. Pass 2: log mean (c1 - 1) F / ln c1 with c1 = 3.935376,
+// total 21.426, within 1 % of 21.54: converged after two passes.
+TEST(MassBalance, NaClWaterByHand) {
+    MassBalanceResult r = SolveMassBalance(NaClWater());
+    ASSERT_TRUE(r.Valid);
+    EXPECT_EQ(r.Passes, 2);
+    EXPECT_TRUE(r.Converged);
+    EXPECT_FALSE(r.Warn);
+    const double c0 = (100 - 0.75) / 25;
+    const double a1 = (c0 - 1) / std::log(c0);
+    const double c1 = (100 - 75 * 0.01 * a1) / 25;
+    const double a2 = (c1 - 1) / std::log(c1);
+    const double c2 = (100 - 75 * 0.01 * a2) / 25;
+    for (int ion : {IonNa, IonCl}) {
+        const double f = ion == IonNa ? 393.4 : 606.6;
+        ExpectRel(r.AvgFeed[ion], a2 * f);
+        ExpectRel(r.Perm[ion], 0.01 * a2 * f);
+        ExpectRel(r.Conc[ion], c2 * f);
+        ExpectRel(r.Recycle[ion], c2 * f);
+    }
+    ExpectRel(r.Perm[IonNa], 8.428990349761387);
+    ExpectRel(r.Conc[IonCl], 2387.4089561807427);
+    ExpectRel(r.AvgFeedTDS, a2 * 1000);
+    ExpectRel(r.PermTDS, 0.01 * a2 * 1000);
+    ExpectRel(r.ConcTDS, c2 * 1000);
+    // Absent ions stay 0 everywhere.
+    EXPECT_EQ(r.Perm[IonCa], 0);
+    EXPECT_EQ(r.Conc[IonCa], 0);
+    EXPECT_EQ(r.AvgFeed[IonCa], 0);
+}
+
+TEST(MassBalance, FullRejectionRunsNoPass) {
+    MassBalanceInput in = NaClWater(1.0, 1.0);
+    in.Rejection.fill(1.0);
+    MassBalanceResult r = SolveMassBalance(in);
+    ASSERT_TRUE(r.Valid);
+    EXPECT_EQ(r.Passes, 0);
+    EXPECT_FALSE(r.Warn);
+    // Concentrate 4 F, blend F: log mean (4F - F) / ln 4.
+    ExpectRel(r.Conc[IonNa], 4 * 393.4);
+    ExpectRel(r.AvgFeed[IonNa], 3 * 393.4 / std::log(4.0));
+    ExpectRel(r.AvgFeed[IonCl], 3 * 606.6 / std::log(4.0));
+    EXPECT_EQ(r.Perm[IonNa], 0);
+    EXPECT_EQ(r.PermTDS, 0);
+    EXPECT_EQ(r.AvgFeed[IonMg], 0);
+}
+
+TEST(MassBalance, RecycleBlendsConcentrateIntoFeed) {
+    // Full rejection with Qr = 50: blend (50 x 4F + 100 F) / 150 = 2F, log mean 2F / ln 2.
+    MassBalanceInput in = NaClWater(1.0, 1.0);
+    in.RecycleFlow = 50;
+    MassBalanceResult r = SolveMassBalance(in);
+    ExpectRel(r.AvgFeed[IonNa], 2 * 393.4 / std::log(2.0));
+
+    // Partial rejection with recycle, worked pass by pass: three passes.
+    in = NaClWater(0.99, 0.98);
+    in.RecycleFlow = 50;
+    r = SolveMassBalance(in);
+    EXPECT_EQ(r.Passes, 3);
+    ExpectRel(r.Perm[IonNa], 11.145520777004775);
+    ExpectRel(r.Perm[IonCl], 33.76053619489331);
+    ExpectRel(r.Conc[IonNa], 1540.1634376689856);
+    ExpectRel(r.Conc[IonCl], 2325.11839141532);
+    ExpectRel(r.AvgFeed[IonCl], 1688.0268097446642);
+    EXPECT_EQ(r.Recycle, r.Conc);
+}
+
+TEST(MassBalance, InvalidFlowsOrEmptyFeed) {
+    struct Case {
+        const char* name;
+        void (*spoil)(MassBalanceInput&);
+    };
+    const Case cases[] = {
+        {"Qc 0", [](MassBalanceInput& in) { in.ConcFlow = 0; }},
+        {"Qp 0", [](MassBalanceInput& in) { in.PermFlow = 0; }},
+        {"Qf 0", [](MassBalanceInput& in) { in.FeedFlow = 0; }},
+        {"recovery 0", [](MassBalanceInput& in) { in.SysRecoveryPct = 0; }},
+        {"recovery 100", [](MassBalanceInput& in) { in.SysRecoveryPct = 100; }},
+        {"raw TDS 0", [](MassBalanceInput& in) { in.RawFeedTDS = 0; }},
+    };
+    for (const Case& c : cases) {
+        MassBalanceInput in = NaClWater();
+        c.spoil(in);
+        EXPECT_FALSE(SolveMassBalance(in).Valid) << c.name;
+    }
+}
+
+TEST(MassBalance, StoreKeepsArraysOfAnInvalidRun) {
+    PermIons.fill(7);
+    AvgFeedTDS = 99;
+    MassBalanceInput in = NaClWater();
+    in.ConcFlow = 0;
+    StoreMassBalanceArrays(in, SolveMassBalance(in));
+    EXPECT_EQ(AvgFeedTDS, 0);
+    EXPECT_EQ(PermIons[IonNa], 7);
+
+    in = NaClWater();
+    in.Feed[IonCO2] = 3;
+    MassBalanceResult r = SolveMassBalance(in);
+    StoreMassBalanceArrays(in, r);
+    EXPECT_EQ(PermIons[IonNa], r.Perm[IonNa]);
+    EXPECT_EQ(FeedIons[IonCO2], 3);
+    EXPECT_EQ(PermIons[IonCO2], 7); // CO2 is the caller's: left as it was
+    EXPECT_EQ(AvgFeedTDS, r.AvgFeedTDS);
+}
+
+TEST(MassBalance, PermeateAboveFeedDeratesAndWarns) {
+    // Rejection 10 %: the log mean of about 2 F lets 1.8 F through, above the feed.
+    MassBalanceResult r = SolveMassBalance(NaClWater(0.1, 0.1));
+    ASSERT_TRUE(r.Valid);
+    EXPECT_TRUE(r.Warn);
+    ExpectAllFinite(r);
+    for (int ion : {IonNa, IonCl}) EXPECT_GE(r.Conc[ion], 0);
+}
+
+TEST(MassBalance, DegenerateRejectionsStayFinite) {
+    // Rejection 0: blend and concentrate are equal, the log mean is the blend.
+    MassBalanceInput in = NaClWater(0, 0);
+    MassBalanceResult r = SolveMassBalance(in);
+    ExpectAllFinite(r);
+    EXPECT_TRUE(r.Converged);
+    ExpectRel(r.AvgFeed[IonNa], 393.4);
+    ExpectRel(r.Perm[IonCl], 606.6);
+
+    // Sodium absent and below full rejection, chloride fully rejected: both permeate totals 0.
+    in = NaClWater(0.99, 1.0);
+    in.Feed[IonNa] = 0;
+    r = SolveMassBalance(in);
+    ExpectAllFinite(r);
+    EXPECT_TRUE(r.Converged);
+    EXPECT_EQ(r.Passes, 1);
+    EXPECT_FALSE(r.Warn);
+    EXPECT_EQ(r.PermTDS, 0);
+
+    // A negative rejection drives the concentrate negative: still no NaN.
+    r = SolveMassBalance(NaClWater(-2, -2));
+    EXPECT_TRUE(r.Valid);
+    ExpectAllFinite(r);
+}
+
+TEST(MassBalance, LogMeanConc) {
+    ExpectRel(LogMeanConc(1, 4), 3 / std::log(4.0));
+    EXPECT_EQ(LogMeanConc(5, 5), 5);
+    EXPECT_EQ(LogMeanConc(2, -2), 0);
+    EXPECT_EQ(LogMeanConc(0, 0), 0);
+}
