@@ -1,0 +1,16 @@
+#pragma once
+// Whole-file reading and safe replacement of a file's contents.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Reads the whole file into bytes. Files larger than maxBytes are refused, so a stray
+// huge file is never pulled into memory. Returns "" on success, else the reason (UTF-8).
+std::string ReadWholeFile(const std::string& path, std::string& bytes, size_t maxBytes);
+
+// Writes bytes to a new temporary file in the target's folder, flushes it to disk and
+// renames it over the target. The target is either left as it was or holds exactly the
+// new bytes, never a mixture or an old tail. A symbolic link is followed, so the file it
+// names is the one replaced. An existing target keeps its permissions; a new one gets the
+// usual ones of the process. Returns "" on success, else the reason (UTF-8).
+std::string ReplaceFileContents(const std::string& path, std::string_view bytes);
