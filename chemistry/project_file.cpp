@@ -14,7 +14,7 @@ namespace {
 
 // Writing and reading walk the same member list, so the two can never drift apart.
 class FieldWriter {
-public:
+  public:
     void i16(const int16_t& v) { w.Int16(v); }
     void f64(const double& v) { w.Double(v); }
     void flag(const bool& v) { w.Boolean(v); }
@@ -24,7 +24,7 @@ public:
 };
 
 class FieldReader {
-public:
+  public:
     explicit FieldReader(std::string_view bytes) : r(bytes) {}
     void i16(int16_t& v) { v = r.Int16(); }
     void f64(double& v) {
@@ -44,13 +44,16 @@ public:
 };
 
 template <class IO, class Array> void each16(IO& io, Array& a) {
-    for (auto& v : a) io.i16(v);
+    for (auto& v : a)
+        io.i16(v);
 }
 template <class IO, class Array> void each64(IO& io, Array& a) {
-    for (auto& v : a) io.f64(v);
+    for (auto& v : a)
+        io.f64(v);
 }
 template <class IO, class Array> void eachFlag(IO& io, Array& a) {
-    for (auto& v : a) io.flag(v);
+    for (auto& v : a)
+        io.flag(v);
 }
 
 template <class IO, class W> void visitProductWork(IO& io, W& r) {
@@ -68,7 +71,8 @@ template <class IO, class W> void visitProductWork(IO& io, W& r) {
     io.flag(r.SpareFlag);
     // The kind index runs fastest on disk.
     for (size_t c = 0; c < r.Coef[0].size(); ++c)
-        for (size_t k = 0; k < r.Coef.size(); ++k) io.f64(r.Coef[k][c]);
+        for (size_t k = 0; k < r.Coef.size(); ++k)
+            io.f64(r.Coef[k][c]);
     each64(io, r.SpareValues1);
     each16(io, r.SpareInts);
     each64(io, r.SpareValues2);
@@ -121,7 +125,8 @@ template <class IO, class P> void visitProject(IO& io, P& p) {
     io.f64(p.TargetConcLSI);
     io.f64(p.ResidualHardness);
     io.flag(p.ChemSelectionPending);
-    for (auto& slot : p.ProductSnapshot) visitProductWork(io, slot);
+    for (auto& slot : p.ProductSnapshot)
+        visitProductWork(io, slot);
 
     io.f64(p.Spare1);
     io.i16(p.Spare2);
@@ -137,7 +142,8 @@ template <class IO, class P> void visitProject(IO& io, P& p) {
         io.f64(tank.ActiveFraction);
         each64(io, tank.Reserved);
     }
-    for (auto& record : p.SpareRecords) each64(io, record);
+    for (auto& record : p.SpareRecords)
+        each64(io, record);
     io.i16(p.Spare6);
     io.text(p.FeedAnalysisName);
 
@@ -152,11 +158,14 @@ template <class IO, class P> void visitProject(IO& io, P& p) {
     each64(io, p.IonRejection);
     io.f64(p.AvgFeedTDS);
     io.flag(p.MassBalanceWarn);
-    for (auto& stream : p.StreamCopy) visitStream(io, stream);
+    for (auto& stream : p.StreamCopy)
+        visitStream(io, stream);
     io.i16(p.Spare7);
 }
 
-bool inRow(int16_t row, int kind) { return row >= 0 && row <= UnitTableMaxRow(kind); }
+bool inRow(int16_t row, int kind) {
+    return row >= 0 && row <= UnitTableMaxRow(kind);
+}
 
 std::string checkRanges(const ProjectFileHeader& h, const ProjectData& p) {
     // The date type spans the years 100 to 9999; versions are a 16-bit major number.
@@ -165,9 +174,8 @@ std::string checkRanges(const ProjectFileHeader& h, const ProjectData& p) {
     if (!(h.ProjectDate >= -657434.0 && h.ProjectDate < 2958466.0))
         return "its date field holds no date";
     if (h.ProductWorkCount < 0 || h.ProductWorkCount >= ProductSlots)
-        return "its product count " + std::to_string(h.ProductWorkCount) +
-               " is outside the 0 to " + std::to_string(ProductSlots - 1) +
-               " products a project holds";
+        return "its product count " + std::to_string(h.ProductWorkCount) + " is outside the 0 to " +
+               std::to_string(ProductSlots - 1) + " products a project holds";
     struct Unit {
         const char* what;
         int16_t row;
@@ -214,20 +222,17 @@ std::string DecodeProjectFile(std::string_view bytes, ProjectFileContents& conte
     visitProject(io, scratch->Project);
     if (!io.r.ok())
         return "it ends at byte " + std::to_string(bytes.size()) +
-               ", inside the project record (at least " +
-               std::to_string(io.r.failedAt() + 1) + " bytes expected)";
+               ", inside the project record (at least " + std::to_string(io.r.failedAt() + 1) +
+               " bytes expected)";
     if (io.badNumber)
-        return "it holds a value that is not a number at byte " +
-               std::to_string(io.badNumberAt);
-    if (std::string why = checkRanges(scratch->Header, scratch->Project); !why.empty())
-        return why;
+        return "it holds a value that is not a number at byte " + std::to_string(io.badNumberAt);
+    if (std::string why = checkRanges(scratch->Header, scratch->Project); !why.empty()) return why;
     if (io.r.atEnd()) {
         scratch->SeawaterFlagRead = false;
     } else {
         io.flag(scratch->SeawaterFlag);
         if (!io.r.ok())
-            return "it ends at byte " + std::to_string(bytes.size()) +
-                   ", inside the seawater flag";
+            return "it ends at byte " + std::to_string(bytes.size()) + ", inside the seawater flag";
         scratch->SeawaterFlagRead = true;
     }
     contents = std::move(*scratch);

@@ -5,7 +5,9 @@
 #include <bit>
 #include <limits>
 
-void BinaryWriter::Int16(int16_t value) { UInt16(static_cast<uint16_t>(value)); }
+void BinaryWriter::Int16(int16_t value) {
+    UInt16(static_cast<uint16_t>(value));
+}
 
 void BinaryWriter::UInt16(uint16_t value) {
     bytes_ += static_cast<char>(value & 0xFF);
@@ -14,7 +16,8 @@ void BinaryWriter::UInt16(uint16_t value) {
 
 void BinaryWriter::Double(double value) {
     const auto bits = std::bit_cast<uint64_t>(value);
-    for (int i = 0; i < 8; ++i) bytes_ += static_cast<char>((bits >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 8; ++i)
+        bytes_ += static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
 void BinaryWriter::Text(std::string_view utf8) {
@@ -50,13 +53,16 @@ uint16_t BinaryReader::UInt16() {
     return static_cast<uint16_t>(static_cast<uint8_t>(b[0]) | (static_cast<uint8_t>(b[1]) << 8));
 }
 
-int16_t BinaryReader::Int16() { return static_cast<int16_t>(UInt16()); }
+int16_t BinaryReader::Int16() {
+    return static_cast<int16_t>(UInt16());
+}
 
 double BinaryReader::Double() {
     std::string_view b = take(8);
     if (b.empty()) return 0;
     uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(static_cast<uint8_t>(b[i])) << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        bits |= static_cast<uint64_t>(static_cast<uint8_t>(b[i])) << (8 * i);
     return std::bit_cast<double>(bits);
 }
 
@@ -66,4 +72,6 @@ std::string BinaryReader::Text() {
     return Cp1252ToUtf8(b);
 }
 
-std::string BinaryReader::FixedText(size_t width) { return Cp1252ToUtf8(take(width)); }
+std::string BinaryReader::FixedText(size_t width) {
+    return Cp1252ToUtf8(take(width));
+}

@@ -8,7 +8,7 @@
 #include <string_view>
 
 class BinaryWriter {
-public:
+  public:
     void Int16(int16_t value);
     void UInt16(uint16_t value);
     void Double(double value);
@@ -22,14 +22,14 @@ public:
     const std::string& bytes() const { return bytes_; }
     size_t size() const { return bytes_.size(); }
 
-private:
+  private:
     std::string bytes_;
 };
 
 // Never reads past the end: a read that does not fit returns 0, False or "" and marks the
 // reader failed; every later read fails too, so a caller may check once at the end.
 class BinaryReader {
-public:
+  public:
     explicit BinaryReader(std::string_view bytes) : bytes_(bytes) {}
 
     int16_t Int16();
@@ -46,7 +46,7 @@ public:
     size_t remaining() const { return bytes_.size() - pos_; }
     bool atEnd() const { return pos_ == bytes_.size(); }
 
-private:
+  private:
     // The next n bytes, or an empty view and the failed mark when fewer are left.
     std::string_view take(size_t n);
 

@@ -12,7 +12,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 } // namespace
 
 std::string ReadWholeFile(const std::string& path, std::string& bytes, size_t maxBytes) {

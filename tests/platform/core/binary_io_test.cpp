@@ -31,9 +31,12 @@ TEST(BinaryIo, WritesLittleEndianFieldsByteForByte) {
 
 TEST(BinaryIo, TextsAreWindows1252OnDisk) {
     BinaryWriter w;
-    w.Text("caf\xC3\xA9");        // café: four bytes on disk
-    w.FixedText("\xC3\xA9", 3);   // é then two blanks
-    EXPECT_EQ(w.bytes(), std::string("\x04\x00" "caf\xE9" "\xE9  ", 9));
+    w.Text("caf\xC3\xA9");      // café: four bytes on disk
+    w.FixedText("\xC3\xA9", 3); // é then two blanks
+    EXPECT_EQ(w.bytes(), std::string("\x04\x00"
+                                     "caf\xE9"
+                                     "\xE9  ",
+                                     9));
 
     BinaryReader r(w.bytes());
     EXPECT_EQ(r.Text(), "caf\xC3\xA9");
@@ -87,7 +90,11 @@ TEST(BinaryIo, ShortInputFailsWithoutReadingPastTheEnd) {
         {"int16 from one byte", std::string("\x05", 1), 0},
         {"double from seven bytes", std::string(7, '\x01'), 1},
         {"text count from one byte", std::string("\x03", 1), 2},
-        {"text longer than the rest", std::string("\x05\x00" "abc", 5), 2},
+        {"text longer than the rest",
+         std::string("\x05\x00"
+                     "abc",
+                     5),
+         2},
         {"count of 65535 and nothing after", std::string("\xFF\xFF", 2), 2},
         {"fixed text from three bytes", std::string("abc"), 3},
         {"empty input", std::string(), 0},
@@ -97,10 +104,18 @@ TEST(BinaryIo, ShortInputFailsWithoutReadingPastTheEnd) {
         std::string exact(c.bytes);
         BinaryReader r(exact);
         switch (c.read) {
-        case 0: EXPECT_EQ(r.Int16(), 0) << c.name; break;
-        case 1: EXPECT_EQ(r.Double(), 0.0) << c.name; break;
-        case 2: EXPECT_EQ(r.Text(), "") << c.name; break;
-        default: EXPECT_EQ(r.FixedText(4), "") << c.name; break;
+        case 0:
+            EXPECT_EQ(r.Int16(), 0) << c.name;
+            break;
+        case 1:
+            EXPECT_EQ(r.Double(), 0.0) << c.name;
+            break;
+        case 2:
+            EXPECT_EQ(r.Text(), "") << c.name;
+            break;
+        default:
+            EXPECT_EQ(r.FixedText(4), "") << c.name;
+            break;
         }
         EXPECT_FALSE(r.ok()) << c.name;
         // Once failed, everything fails and nothing moves.
@@ -111,7 +126,9 @@ TEST(BinaryIo, ShortInputFailsWithoutReadingPastTheEnd) {
 }
 
 TEST(BinaryIo, FailurePointIsTheStartOfTheFailingRead) {
-    const std::string bytes("\x01\x00\x02\x00\x09\x00" "abc", 9);
+    const std::string bytes("\x01\x00\x02\x00\x09\x00"
+                            "abc",
+                            9);
     BinaryReader r(bytes);
     r.Int16();
     r.Int16();

@@ -1,0 +1,29 @@
+#include "chemistry/new_project.h"
+
+#include "chemistry/app_paths.h"
+#include "chemistry/design_state.h"
+#include "chemistry/fixed_text.h"
+#include "chemistry/ions.h"
+#include "chemistry/project.h"
+#include "chemistry/streams.h"
+
+void NewProjectData() {
+    ProjectFile.clear();
+    WaterFile.clear();
+    State.FeedEntered = false;
+    State.ProjectDirty = true;
+    State.LoadingProject = false;
+    InitStreams();
+    FeedTemperature = 25;
+
+    StreamInfo& feed = Projects[0].StreamCopy[RawFeedStream];
+    feed.Name = PadFixed("Custom File", 30);
+    feed.SDI = 4.0;
+    feed.SS = 1.0;
+    feed.Temperature = 25.0;
+    feed.pH = 7.0;
+
+    Projects[0].IonRejection[IonNa] = 0.9925;
+    Projects[0].IonRejection[IonCl] = 0.9925;
+    SetDefaultRejections(0);
+}

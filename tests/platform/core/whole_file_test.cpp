@@ -1,0 +1,89 @@
+#include "platform/core/whole_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+class WholeFile : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(HYX_TEST_BUILD) / ("whole_file_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string read(const fs::path& p) {
+        std::string bytes;
+        EXPECT_EQ(ReadWholeFile(p.string(), bytes, 1 << 20), "");
+        return bytes;
+    }
+    size_t entries() { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {})); }
+    fs::path dir;
+};
+} // namespace
+
+TEST_F(WholeFile, ReplacingWithShorterContentsLeavesNoOldTail) {
+    const fs::path target = dir / "p.hyx";
+    ASSERT_EQ(ReplaceFileContents(target.string(), std::string(1000, 'A')), "");
+    ASSERT_EQ(ReplaceFileContents(target.string(), std::string("\0BC", 3)), "");
+    EXPECT_EQ(read(target), std::string("\0BC", 3));
+    EXPECT_EQ(entries(), 1u); // no temporary left behind
+}
+
+TEST_F(WholeFile, ExistingFileKeepsItsPermissions) {
+    const fs::path target = dir / "p.hyx";
+    ASSERT_EQ(ReplaceFileContents(target.string(), "one"), "");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(ReplaceFileContents(target.string(), "two"), "");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(WholeFile, ALinkIsFollowedToItsFile) {
+    const fs::path real = dir / "real.hyx";
+    const fs::path link = dir / "link.hyx";
+    ASSERT_EQ(ReplaceFileContents(real.string(), "old"), "");
+    fs::create_symlink(real, link);
+    ASSERT_EQ(ReplaceFileContents(link.string(), "new"), "");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read(real), "new");
+}
+
+TEST_F(WholeFile, FailedReplacementReportsAndLeavesEverythingAsItWas) {
+    const fs::path folderTarget = dir / "a folder";
+    fs::create_directories(folderTarget);
+    struct Case {
+        const char* name;
+        fs::path target;
+    } cases[] = {
+        {"folder that does not exist", dir / "missing" / "p.hyx"},
+        {"target is a folder", folderTarget},
+        {"empty name", fs::path()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(ReplaceFileContents(c.target.string(), "data"), "") << c.name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_TRUE(fs::is_directory(folderTarget));
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(WholeFile, ReadingRefusesMissingFoldersAndOversizedFiles) {
+    std::string bytes = "keep";
+    EXPECT_NE(ReadWholeFile((dir / "none.hyx").string(), bytes, 100), "");
+    EXPECT_NE(ReadWholeFile(dir.string(), bytes, 100), "");
+    const fs::path big = dir / "big";
+    ASSERT_EQ(ReplaceFileContents(big.string(), std::string(101, 'x')), "");
+    EXPECT_NE(ReadWholeFile(big.string(), bytes, 100), "");
+    EXPECT_EQ(bytes, "keep");
+    EXPECT_EQ(ReadWholeFile(big.string(), bytes, 101), "");
+    EXPECT_EQ(bytes.size(), 101u);
+}
