@@ -170,6 +170,23 @@ TEST_F(Treatment, LimeSoftening) {
     EXPECT_EQ(r.ions[IonAl], 0.01); // aluminium above 0.01 mg/l goes with the iron
 }
 
+TEST_F(Treatment, LimeSofteningTakesCalciumFromCarbonateWhenItSuffices) {
+    // 60 mg/l CO3 (1 mmol/l) covers the 26 mg/l of calcium to remove: CO3 pays, HCO3 stays.
+    IonArray c{};
+    c[IonCa] = 40;
+    c[IonNa] = 120;
+    c[IonHCO3] = 150;
+    c[IonCl] = 60;
+    c[IonCO3] = 60;
+    c[IonCO2] = 0.5;
+    TreatResult r = TreatWater(c, 9.0, 25, TreatLimeSoftening, 6.5, 1.0);
+    EXPECT_REL(r.dose, 0.21667368314721844, 1e-6);
+    EXPECT_EQ(r.ions[IonCa], 14);
+    EXPECT_REL(r.ions[IonHCO3], 155.36956340549193, 1e-6);
+    EXPECT_REL(r.ions[IonCO3], 15.517826069336484, 1e-6);
+    EXPECT_REL(r.ions[IonCO2], 0.14723180876595457, 1e-6);
+}
+
 TEST_F(Treatment, LimeSofteningPassesSoftOrLowAlkalinityWaterThrough) {
     IonArray soft = water({{IonCa, 10}, {IonHCO3, 244}, {IonNa, 90}}, 7.8);
     IonArray lowAlk = water({{IonCa, 100}, {IonHCO3, 50}, {IonCl, 150}}, 7.8);
