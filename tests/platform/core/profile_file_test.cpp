@@ -1,0 +1,124 @@
+#include "platform/core/profile_file.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const std::string kLong60 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567";
+} // namespace
+
+TEST(ProfileFile, ReadsWithWindowsRules) {
+    ProfileFile f;
+    ASSERT_TRUE(f.load(std::string(HYX_TEST_DATA) + "/profile_sample.ini"));
+    struct Case {
+        const char* section;
+        const char* key;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"MAIN", "version", "3.4"},                // blanks around "=" go
+        {"main", "LONGNAME", kLong60},             // indented key, whole value
+        {"Main", "Quoted", "  spaced value  "},    // one pair of quotes stripped
+        {"Main", "Count", "12"},                   // first key wins over "count"
+        {"Main", "Empty", ""},                     // present but empty
+        {"Main", "Name", "Caf\u00e9 Z\u00fcrich"}, // Windows-1252 comes in as UTF-8
+        {"units", "pressure", "-3"},
+        {"WINDOWS", "left", "100"},
+        {"Main", "Missing", std::nullopt},
+        {"Nowhere", "Count", std::nullopt},
+        {"Main", "; a comment between keys", std::nullopt},
+        {"Main", "Left", std::nullopt}, // keys of another section do not leak
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.get(c.section, c.key), c.value) << c.section << "/" << c.key;
+}
+
+TEST(ProfileFile, MissingFileReadsNothing) {
+    TempDir dir;
+    ProfileFile f;
+    EXPECT_FALSE(f.load(dir.file("absent.ini")));
+    EXPECT_FALSE(f.load(dir.path().string())); // a folder is no profile file
+    EXPECT_EQ(ReadProfileString(dir.file("absent.ini"), "Main", "Count"), std::nullopt);
+}
+
+TEST(ProfileFile, WritesReplaceInPlaceAppendAndKeepEverythingElse) {
+    TempDir dir;
+    const std::string path = dir.copyFixture("profile_sample.ini");
+    std::string expected = ReadBytes(path);
+    auto replace = [&](const std::string& from, const std::string& to) {
+        size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+
+    EXPECT_TRUE(WriteProfileString(path, "units", "FLOW", "5"));              // in place
+    EXPECT_TRUE(WriteProfileString(path, "UNITS", "Mass", "1"));              // end of section
+    EXPECT_TRUE(WriteProfileString(path, "MAIN", "count", "13"));             // first match
+    EXPECT_TRUE(WriteProfileString(path, "Main", "Name", "Gr\u00fc\u00dfe")); // to 1252
+    EXPECT_TRUE(WriteProfileString(path, "OPTIONS", "Graphs", "-1"));         // new section
+    replace("Flow=4\r\n", "Flow=5\r\n");
+    replace("Pressure = -3\r\n", "Pressure = -3\r\nMass=1\r\n");
+    replace("Count=12\r\n", "Count=13\r\n");
+    replace("Name=Caf\xe9 Z\xfcrich", "Name=Gr\xfc\xdf"
+                                      "e");
+    expected += "\r\n[OPTIONS]\r\nGraphs=-1\r\n";
+    EXPECT_EQ(ReadBytes(path), expected);
+
+    EXPECT_EQ(ReadProfileString(path, "main", "COUNT"), "13");
+    EXPECT_EQ(ReadProfileString(path, "Main", "Name"), "Gr\u00fc\u00dfe");
+    EXPECT_EQ(ReadProfileString(path, "main", "LongName"), kLong60);
+}
+
+TEST(ProfileFile, NewFileAndLineEnds) {
+    TempDir dir;
+    const std::string path = dir.file("new.ini");
+    EXPECT_TRUE(WriteProfileString(path, "MAIN", "Key", "value"));
+    EXPECT_TRUE(WriteProfileString(path, "MAIN", "Other", "2"));
+    EXPECT_EQ(ReadBytes(path), "[MAIN]\r\nKey=value\r\nOther=2\r\n");
+
+    // A file with bare LF line ends (or none at the end) is read and written back with CRLF.
+    WriteBytes(path, "[A]\nx=1\n\n[B]\ny=2");
+    EXPECT_EQ(ReadProfileString(path, "b", "Y"), "2");
+    EXPECT_TRUE(WriteProfileString(path, "A", "z", "3"));
+    EXPECT_EQ(ReadBytes(path), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+}
+
+TEST(ProfileFile, RefusesLineBreaksAndNulAndChangesNothing) {
+    TempDir dir;
+    const std::string path = dir.copyFixture("profile_sample.ini");
+    const std::string before = ReadBytes(path);
+    struct Case {
+        std::string section, key, value;
+    } cases[] = {
+        {"STREAM", "Name", "x\r\n[IONS]\r\nCalcium=999"},
+        {"STREAM", "Name", "x\nCalcium=999"},
+        {"STREAM", "Name", "x\rCalcium"},
+        {"STREAM", "Name", std::string("x\0y", 3)},
+        {"STREAM]\r\n[IONS", "Name", "x"},
+        {"STREAM", "Name\nCalcium", "x"},
+        {"", "Name", "x"},
+        {"STREAM", "", "x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(WriteProfileString(path, c.section, c.key, c.value));
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST(ProfileFile, FailedWritesReportFailureAndKeepTheFile) {
+    TempDir dir;
+    EXPECT_FALSE(WriteProfileString(dir.file("no-such-folder/settings.ini"), "MAIN", "Key", "1"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder")));
+
+    // The target is a folder: neither read nor replaced.
+    std::filesystem::create_directory(dir.file("taken.ini"));
+    EXPECT_FALSE(WriteProfileString(dir.file("taken.ini"), "MAIN", "Key", "1"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("taken.ini")));
+
+    // Nothing but the files the test made is left behind (no temporary files).
+    size_t count = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++count;
+    }
+    EXPECT_EQ(count, 1u);
+}
