@@ -1,5 +1,6 @@
 #include "chemistry/product_database.h"
 #include "chemistry/product_work.h"
+#include "chemistry/utilities.h"
 #include "tests/support/scripted_messages.h"
 
 #include <gtest/gtest.h>
@@ -290,4 +291,31 @@ TEST(ProductDatabase, BuiltSampleDatabaseIsEncrypted) {
     file.read(head.data(), 16);
     ASSERT_EQ(file.gcount(), 16);
     EXPECT_NE(head, std::string("SQLite format 3\0", 16));
+}
+
+TEST(ProductDatabase, ProgramOpensTheBuiltDatabaseWithTheGeneratedSettings) {
+    const std::string dir = HYX_PROGRAM_DIR;
+    std::string encoded = ReadIniString("MAIN", "Password", "", dir + "/HYXTarnvel.ini");
+    ASSERT_FALSE(encoded.empty()) << "the build writes the encoded password";
+    std::string password = DecodeIniPassword(encoded, "");
+    EXPECT_NE(password, encoded) << "the settings file never holds the password in clear";
+
+    ScriptedMessages boxes;
+    ASSERT_EQ(LoadProductDatabase(dir + "/HYX.MDB", password, ""), DbLoadOutcome::Loaded);
+    EXPECT_EQ(DbPassword, password);
+    EXPECT_EQ(ContactRecord.Name, "Orvenne, Inc");
+    EXPECT_FALSE(DbVersion.empty());
+    EXPECT_NE(DbVersion, "No version available");
+    EXPECT_GE(ProductCount, 5);
+    EXPECT_LE(ProductCount, 8);
+    for (int i = 1; i <= ProductCount; ++i) {
+        SCOPED_TRACE(Products[i].ChemName);
+        EXPECT_EQ(Products[i].ChemName.rfind("HYX", 0), 0u);
+        EXPECT_GT(ProductRatio[i], 0.9);
+        EXPECT_LT(ProductRatio[i], 1.1);
+    }
+    EXPECT_EQ(SpecCount, ProductCount);
+    EXPECT_GT(BaseSI, 0);
+    EXPECT_GT(SIIncrement, 0);
+    EXPECT_TRUE(boxes.shown().empty());
 }
