@@ -10,3 +10,4 @@ double AvgFeedTDS = 0;
 bool MassBalanceWarn = false;
 ProgramFlags State;
 int16_t LastFlowUnit = 0;
+std::array<bool, 3> GraphDrawn{};

@@ -44,3 +44,6 @@ struct ProgramFlags {
 extern ProgramFlags State;
 
 extern int16_t LastFlowUnit;
+
+// Whether each of the three graphs shows the current design.
+extern std::array<bool, 3> GraphDrawn;

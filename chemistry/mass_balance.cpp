@@ -1,7 +1,11 @@
 #include "chemistry/mass_balance.h"
 
+#include "chemistry/carbonate.h"
 #include "chemistry/design_state.h"
+#include "chemistry/design_views.h"
+#include "chemistry/project.h"
 #include "chemistry/streams.h"
+#include "chemistry/utilities.h"
 
 #include <cmath>
 
@@ -133,4 +137,42 @@ void StoreMassBalanceArrays(const MassBalanceInput& in, const MassBalanceResult&
     }
     AvgFeedTDS = r.AvgFeedTDS;
     MassBalanceWarn = r.Warn;
+}
+
+bool CalcMassBalance() {
+    const MassBalanceInput in = CurrentMassBalanceInput();
+    const MassBalanceResult r = SolveMassBalance(in);
+    StoreMassBalanceArrays(in, r);
+    if (!r.Valid) {
+        Views().SetFlowTDSLabels("not entered", "0.0", "0.0");
+        return false;
+    }
+    Views().SetFlowTDSLabels(FormatNumber(in.RawFeedTDS), FormatNumber(r.PermTDS),
+                             FormatNumber(r.ConcTDS));
+
+    const double co2 = FeedIons[IonCO2];
+    PermIons[IonCO2] = ConcIons[IonCO2] = RecycleIons[IonCO2] = AvgFeedIons[IonCO2] = co2;
+    SetStreamPH(ProductStream, CalcPHFromCarbonate(PermIons, FeedTemperature));
+    SetStreamPH(ConcentrateStream, CalcPHFromCarbonate(ConcIons, FeedTemperature));
+    SetStreamPH(RecycleStream, CalcPHFromCarbonate(RecycleIons, FeedTemperature));
+    SetStreamPH(NetROFeedStream, CalcPHFromCarbonate(AvgFeedIons, FeedTemperature));
+    BalanceIons(PermIons, 17);
+    BalanceIons(ConcIons, 17);
+    BalanceIons(RecycleIons, 17);
+    BalanceIons(AvgFeedIons, 17);
+    SetStreamIons(ProductStream, PermIons);
+    SetStreamIons(ConcentrateStream, ConcIons);
+    SetStreamIons(RecycleStream, RecycleIons);
+    SetStreamIons(NetROFeedStream, AvgFeedIons);
+
+    ProjectData& p = Projects[0];
+    for (int s : {ProductStream, ConcentrateStream, RecycleStream, NetROFeedStream})
+        p.StreamCopy[s] = Streams[s];
+    p.PermIons = PermIons;
+    p.ConcIons = ConcIons;
+    p.RecycleIons = RecycleIons;
+    p.IonRejection = in.Rejection;
+    p.AvgFeedTDS = AvgFeedTDS;
+    p.MassBalanceWarn = MassBalanceWarn;
+    return true;
 }

@@ -46,3 +46,10 @@ void StoreMassBalanceArrays(const MassBalanceInput& in, const MassBalanceResult&
 // The module-array input of a run: the treated feed, the rejections in the ion table, the
 // raw feed's TDS and the working flows.
 MassBalanceInput CurrentMassBalanceInput();
+
+// One run on the current design: solves from the treated feed and the working flows, stores
+// the module arrays, writes the flows window's TDS labels, then gives the permeate,
+// concentrate, recycle and log-mean sets their CO2, pH and ion balance and writes them to their
+// streams and the project record. Invalid flows or an empty raw feed: labels "not entered",
+// "0.0", "0.0", AvgFeedTDS 0, nothing else changes. Returns whether it ran.
+bool CalcMassBalance();

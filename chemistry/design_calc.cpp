@@ -1,0 +1,107 @@
+#include "chemistry/design_calc.h"
+
+#include "chemistry/carbonate.h"
+#include "chemistry/design_state.h"
+#include "chemistry/mass_balance.h"
+#include "chemistry/project.h"
+#include "chemistry/saturation.h"
+#include "chemistry/streams.h"
+#include "chemistry/treatment.h"
+
+#include <cmath>
+
+double DefaultConcLSI = 2.0;
+AcidControlOutcome LastAcidControl;
+
+namespace {
+int FirstSet(const bool* flags, int count) {
+    for (int k = 0; k < count; ++k)
+        if (flags[k]) return k;
+    return 0;
+}
+
+// Steps the feed pH down from the softened feed's until `met` holds for the concentrate.
+template <typename Met>
+AcidControlOutcome StepFeedPH(int acid, int mode, Met met, bool storeFeedPH) {
+    ProjectData& p = Projects[0];
+    AcidControlOutcome out;
+    out.Mode = mode;
+    const double p0 = GetStreamPH(SoftenedFeedStream);
+    CalcMassBalance();
+    if (met()) {
+        p.ChemDose[acid] = 0;
+        return out;
+    }
+    // Steps stay at or above the lowest feed pH (a small allowance for the tenths' rounding).
+    const int lastStep = static_cast<int>(std::floor((p0 - LowestFeedPH) * 10 + 1e-9));
+    for (int k = 1; k <= lastStep; ++k) {
+        const double pH = p0 - k / 10.0;
+        p.ChemDose[acid] = TreatStream(SoftenedFeedStream, TreatedFeedStream, acid, pH, 1.0, 0);
+        CalcMassBalance();
+        if (storeFeedPH) p.TargetFeedPH = pH;
+        out.Steps = k;
+        if (met()) return out;
+    }
+    out.TargetReached = false;
+    return out;
+}
+} // namespace
+
+AcidControlOutcome CalcAcidDose() {
+    ProjectData& p = Projects[0];
+    CopyStream(SoftenedFeedStream, TreatedFeedStream);
+    p.ChemDose.fill(0);
+    const int acid = FirstSet(p.AcidChoice.data(), 3);
+    AcidControlOutcome out;
+    if (acid == 0) return out;
+    const int mode = FirstSet(p.PHControlMode.data(), 4);
+    out.Mode = mode;
+    switch (mode) {
+    case 1:
+        p.ChemDose[acid] = TreatStream(SoftenedFeedStream, TreatedFeedStream, acid,
+                                       p.TargetFeedPH, 1.0, 0);
+        return out;
+    case 2: {
+        const double target = p.TargetConcPH;
+        return StepFeedPH(
+            acid, mode, [&] { return GetStreamPH(ConcentrateStream) <= target; }, false);
+    }
+    default: {
+        const double target = mode == 0 ? DefaultConcLSI : p.TargetConcLSI;
+        return StepFeedPH(
+            acid, mode, [&] { return GetStreamLSI(ConcentrateStream) <= target; }, true);
+    }
+    }
+}
+
+AcidControlOutcome CalcStreams() {
+    ProjectData& p = Projects[0];
+    State.DesignChanged = false;
+    LastAcidControl = AcidControlOutcome{};
+    if (GetStreamTDS(RawFeedStream) == 0) {
+        CopyStream(RawFeedStream, SoftenedFeedStream);
+        CopyStream(RawFeedStream, TreatedFeedStream);
+        return LastAcidControl;
+    }
+    CopyStream(RawFeedStream, SoftenedFeedStream);
+    p.SofteningResult.fill(0);
+    for (int k = 0; k < 3; ++k) {
+        if (!p.PretreatFlags[k]) continue;
+        p.SofteningResult[k] = TreatStream(RawFeedStream, SoftenedFeedStream,
+                                           static_cast<int16_t>(k + 7), 6.5, p.ResidualHardness, 0);
+        const bool lime = k < 2;
+        SetStreamSS(SoftenedFeedStream, lime ? 10.0 : 0.25);
+        SetStreamSDI(SoftenedFeedStream, lime ? 5.0 : 4.0);
+    }
+    if (p.PretreatFlags[3] && GetStreamIon(SoftenedFeedStream, IonFe) > 0.01)
+        SetStreamIon(SoftenedFeedStream, IonFe, 0.01);
+    p.StreamCopy[SoftenedFeedStream] = Streams[SoftenedFeedStream];
+
+    LastAcidControl = CalcAcidDose();
+
+    p.StreamCopy[TreatedFeedStream] = Streams[TreatedFeedStream];
+    p.SoftenedIons = Streams[SoftenedFeedStream].IonConc;
+    p.TreatedIons = Streams[TreatedFeedStream].IonConc;
+    CalcMassBalance();
+    return LastAcidControl;
+}

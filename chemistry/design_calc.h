@@ -1,0 +1,27 @@
+#pragma once
+// The treatment chain: raw feed to softened feed (softening, greensand), softened feed to
+// treated feed (acid under one of four pH-control modes), then the RO mass balance.
+
+// The concentrate LSI the program aims at when it selects the feed pH itself.
+extern double DefaultConcLSI;
+
+// The lowest feed pH the acid control steps down to.
+constexpr double LowestFeedPH = 2.0;
+
+// How the acid control ended.
+struct AcidControlOutcome {
+    int Mode = 0;              // pH-control mode in force (0..3); 0 also without acid
+    int Steps = 0;             // 0.1 pH steps taken
+    bool TargetReached = true; // false: the steps reached the lowest feed pH first
+};
+extern AcidControlOutcome LastAcidControl;
+
+// Softened feed to treated feed by the chosen acid and pH-control mode. Modes 0, 2 and 3 step
+// the feed pH down by 0.1 from the softened feed's (pH0 - k/10) and rerun the mass balance
+// after each step until the concentrate meets its target; they stop at LowestFeedPH with the
+// last step kept and TargetReached false.
+AcidControlOutcome CalcAcidDose();
+
+// The whole chain. It runs on every call: its result depends only on the raw feed, the working
+// flows and the project record, never on whether the project was saved.
+AcidControlOutcome CalcStreams();

@@ -1,0 +1,103 @@
+#include "chemistry/recalc.h"
+
+#include "chemistry/conc_results.h"
+#include "chemistry/design_calc.h"
+#include "chemistry/design_state.h"
+#include "chemistry/message_service.h"
+#include "chemistry/project.h"
+#include "chemistry/streams.h"
+#include "chemistry/units.h"
+#include "chemistry/utilities.h"
+
+namespace {
+void FinishProjectLoad(DesignViews& v) {
+    v.UnloadDataForms();
+    const ProjectData& p = Projects[0];
+    for (int k = 0; k < StreamCount; ++k) Streams[k] = p.StreamCopy[k];
+    Flows.FeedFlow = p.FeedFlow;
+    Flows.ConcFlow = p.ConcFlow;
+    Flows.PermFlow = p.PermFlow;
+    Flows.RecycleFlow = p.RecycleFlow;
+    Flows.SysRecoveryPct = p.SysRecoveryPct;
+    Flows.RORecoveryPct = p.RORecoveryPct;
+    State.LoadingProject = false;
+}
+
+void AskForFeed(DesignViews& v, RecalcCaller caller) {
+    v.HideCaller(caller);
+    ShowBox("Please enter Feedwater!",
+            "Please complete the Feedwater entry. \r\n\r\nYou need to use the 'Apply' or OK "
+            "command before exiting the feedwater input form.",
+            MsgButtons::OK, MsgIcon::None);
+    v.ShowFeedWindow();
+}
+
+// Only the deg C <-> deg F switch converts the box; other unit rows leave it as it is.
+void ConvertFeedTemperature(DesignViews& v) {
+    const std::string label = v.FeedTemperatureUnitLabel();
+    if (label == "Deg C" && TemperatureUnit == 0) {
+        v.SetFeedTemperatureUnitLabel(GetUnitName(2, TemperatureUnit));
+        const double t = ParseNumber(v.FeedTemperatureText());
+        v.SetFeedTemperatureText(FormatPattern(t * 9 / 5 + 32, "0.0"));
+    } else if (label == "Deg F" && TemperatureUnit == 1) {
+        const double t = ParseNumber(v.FeedTemperatureText());
+        v.SetFeedTemperatureText(FormatPattern((t - 32) * 5 / 9, "0.0"));
+        v.SetFeedTemperatureUnitLabel(GetUnitName(2, TemperatureUnit));
+    }
+}
+
+void ConvertFlowBoxes(DesignViews& v) {
+    State.FlowUnitsConverting = true;
+    for (FlowBox box : {FlowBox::Conc, FlowBox::Feed, FlowBox::Perm, FlowBox::Recycle}) {
+        const double shown = ParseNumber(v.FlowBoxText(box));
+        v.SetFlowBoxText(box,
+                         FormatNumber(FlowFromInternal(FlowToInternal(shown, LastFlowUnit), FlowUnit)));
+    }
+    const std::string caption = "Units = " + GetUnitName(3, FlowUnit);
+    v.SetFlowUnitsButtonCaption(caption);
+    LastFlowUnit = FlowUnit;
+    v.SetFlowUnitsLabel(caption);
+    State.FlowUnitsConverting = false;
+}
+} // namespace
+
+void RecalcAll(RecalcCaller caller) {
+    DesignViews& v = Views();
+    if (State.LoadingProject) {
+        FinishProjectLoad(v);
+        return;
+    }
+    if (caller != RecalcCaller::Main && !State.FeedApplied) {
+        AskForFeed(v, caller);
+        return;
+    }
+    if (caller == RecalcCaller::Units) {
+        if (v.IsLoaded(DesignWindow::Feed)) ConvertFeedTemperature(v);
+        if (v.IsLoaded(DesignWindow::Flows)) ConvertFlowBoxes(v);
+    }
+    if (caller == RecalcCaller::Chemicals) {
+        DisplayConcResults(Projects[0].ProductIndex);
+        CalcStreams();
+        return;
+    }
+
+    CalcStreams();
+    if (!v.IsLoaded(DesignWindow::Chemicals))
+        v.LoadProductSelection();
+    else
+        v.UpdateProductSelection();
+    DisplayConcResults(Projects[0].ProductIndex);
+    if (v.IsLoaded(DesignWindow::Conc)) v.ReloadConcWindow();
+    if (!State.GraphSweepActive) {
+        for (int i = 0; i < 3; ++i) {
+            GraphDrawn[i] = false;
+            if (v.IsActive(DesignWindow::Graph)) v.ShowChartStale(i);
+        }
+    }
+    if (caller == RecalcCaller::Flows && v.IsLoaded(DesignWindow::Chemicals)) {
+        v.ShowProductStatus();
+        v.YieldToEvents();
+    }
+    if (v.IsActive(DesignWindow::Results)) v.RefreshResults();
+    State.ProjectDirty = true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The one entry through which the input windows, File > New and the recovery search bring the
+// whole design up to date.
+#include "chemistry/design_views.h"
+
+#include <array>
+
+// Runs the treatment chain and the mass balance, re-applies the product selection,
+// re-evaluates the concentrate and refreshes the windows that show results; also finishes a
+// project load and converts the feed and flow boxes after a unit change.
+void RecalcAll(RecalcCaller caller);
