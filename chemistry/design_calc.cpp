@@ -3,6 +3,7 @@
 #include "chemistry/carbonate.h"
 #include "chemistry/design_state.h"
 #include "chemistry/mass_balance.h"
+#include "chemistry/message_service.h"
 #include "chemistry/project.h"
 #include "chemistry/saturation.h"
 #include "chemistry/streams.h"
@@ -85,10 +86,14 @@ AcidControlOutcome CalcStreams() {
     }
     CopyStream(RawFeedStream, SoftenedFeedStream);
     p.SofteningResult.fill(0);
+    bool limeConverged = true;
     for (int k = 0; k < 3; ++k) {
         if (!p.PretreatFlags[k]) continue;
-        p.SofteningResult[k] = TreatStream(RawFeedStream, SoftenedFeedStream,
-                                           static_cast<int16_t>(k + 7), 6.5, p.ResidualHardness, 0);
+        bool converged = true;
+        p.SofteningResult[k] =
+            TreatStream(RawFeedStream, SoftenedFeedStream, static_cast<int16_t>(k + 7), 6.5,
+                        p.ResidualHardness, 0, &converged);
+        limeConverged = limeConverged && converged;
         const bool lime = k < 2;
         SetStreamSS(SoftenedFeedStream, lime ? 10.0 : 0.25);
         SetStreamSDI(SoftenedFeedStream, lime ? 5.0 : 4.0);
@@ -96,6 +101,7 @@ AcidControlOutcome CalcStreams() {
     if (p.PretreatFlags[3] && GetStreamIon(SoftenedFeedStream, IonFe) > 0.01)
         SetStreamIon(SoftenedFeedStream, IonFe, 0.01);
     p.StreamCopy[SoftenedFeedStream] = Streams[SoftenedFeedStream];
+    if (!limeConverged) ShowBox("HYX Tarnvel", LimeConvergenceMessage, MsgButtons::OK, MsgIcon::None);
 
     LastAcidControl = CalcAcidDose();
 

@@ -1,0 +1,175 @@
+#include "chemistry/conc_results.h"
+
+#include "chemistry/saturation.h"
+#include "tests/chemistry/design_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using VC = VerdictColour;
+
+class ConcResults : public testing::Test {
+protected:
+    void SetUp() override {
+        design_fixture::FreshDesign();
+        in.SysRecoveryPct = 75;
+        in.FlowsDefined = true;
+        in.ProductOK = true;
+        in.ProductName = "Test";
+        in.ConcDose = 12.34;
+        in.Limits.fill(1.0); // the "None" row's limits
+        in.RawFeedTemperature = 25;
+        in.ConcPH = 7.5;
+        // Sodium chloride with a little silica: nothing near saturation, I < 0.3.
+        in.ConcIons[IonNa] = 393.4;
+        in.ConcIons[IonCl] = 606.6;
+        in.ConcIons[IonSiO2] = 25;
+    }
+    ConcVerdictInput in;
+};
+} // namespace
+
+TEST_F(ConcResults, NoWarnings) {
+    ConcVerdict v = ComputeConcVerdict(in);
+    EXPECT_EQ(v.WarningCount, 0);
+    EXPECT_FALSE(v.WarningsPresent);
+    EXPECT_EQ(v.Warnings.Caption, "No Warnings Noted.");
+    EXPECT_EQ(v.Warnings.Fore, VC::Black);
+    EXPECT_EQ(v.Warnings.Back, VC::ButtonFace);
+    EXPECT_EQ(v.RecoveryCaption, "75.00%");
+    EXPECT_EQ(v.ProductCaption, "Test");
+    EXPECT_EQ(v.DoseCaption, "12.3");
+    // Silica at 25 deg C and pH 7.5: 25 / 125 = 20 %, blue on pale green in both columns.
+    EXPECT_DOUBLE_EQ(v.SatResult[ScaleSiO2], 0.2);
+    EXPECT_EQ(v.Species[ScaleSiO2][0].Caption, "20.0%");
+    EXPECT_EQ(v.Species[ScaleSiO2][0].Fore, VC::Blue);
+    EXPECT_EQ(v.Species[ScaleSiO2][0].Back, VC::PaleGreen);
+    EXPECT_EQ(v.Species[ScaleBaSO4][1].Back, VC::PaleYellow);
+    EXPECT_FALSE(v.SDSIJudged);
+    EXPECT_EQ(v.SatResult[ScaleCaPO4], 0);
+    EXPECT_EQ(v.SatRatio[ScaleCaPO4], 0);
+}
+
+TEST_F(ConcResults, OneAndSeveralWarnings) {
+    in.ConcIons[IonFe] = 0.3; // 300 % of iron saturation
+    ConcVerdict v = ComputeConcVerdict(in);
+    EXPECT_EQ(v.WarningCount, 1);
+    EXPECT_TRUE(v.WarnFlags[ScaleFe]);
+    EXPECT_EQ(v.Warnings.Caption, "There was 1 warning. Please verify system!");
+    EXPECT_EQ(v.Warnings.Fore, VC::Red);
+    EXPECT_EQ(v.Warnings.Back, VC::Yellow);
+    EXPECT_EQ(v.Species[ScaleFe][0].Caption, "300.0%");
+    EXPECT_EQ(v.Species[ScaleFe][0].Fore, VC::Red);
+    EXPECT_EQ(v.Species[ScaleFe][0].Back, VC::White);
+
+    // Silica 400 mg/L: 400 / 125 = 320 %; a limit of 2 gives a ratio of 160 %.
+    in.ConcIons[IonSiO2] = 400;
+    in.Limits[ScaleSiO2] = 2;
+    in.ConcIons[IonBa] = 2;
+    in.ConcIons[IonSO4] = 3000;
+    v = ComputeConcVerdict(in);
+    EXPECT_EQ(v.WarningCount, 3);
+    EXPECT_TRUE(v.WarnFlags[ScaleSiO2]);
+    EXPECT_TRUE(v.WarnFlags[ScaleBaSO4]);
+    EXPECT_DOUBLE_EQ(v.SatRatio[ScaleSiO2], 1.6);
+    EXPECT_EQ(v.Species[ScaleSiO2][1].Caption, "160.0%");
+    EXPECT_EQ(v.Warnings.Caption, "There were 3 warnings. Please verify system!");
+    EXPECT_TRUE(v.WarningsPresent);
+}
+
+TEST_F(ConcResults, ExactlySaturatedIsNotOver) {
+    in.ConcIons[IonFe] = 0.1;
+    ConcVerdict v = ComputeConcVerdict(in);
+    EXPECT_EQ(v.SatResult[ScaleFe], 1.0);
+    EXPECT_EQ(v.Species[ScaleFe][0].Caption, "100.0%");
+    EXPECT_EQ(v.Species[ScaleFe][0].Fore, VC::Blue);
+    EXPECT_FALSE(v.WarnFlags[ScaleFe]);
+}
+
+TEST_F(ConcResults, CaptionsOfProductRecoveryAndTemperature) {
+    in.FlowsDefined = false;
+    in.ConcDose = 12;
+    ConcVerdict v = ComputeConcVerdict(in);
+    EXPECT_EQ(v.RecoveryCaption, "75.00% not confirmed.");
+    EXPECT_EQ(v.DoseCaption, "12.");
+
+    in.ProductOK = false;
+    v = ComputeConcVerdict(in);
+    EXPECT_EQ(v.ProductCaption, "No recommendation - check the design");
+    EXPECT_EQ(v.DoseCaption, "No data");
+
+    // A raw-feed temperature of 0 means 20 deg C: silica limit 2 x 20 + 75 = 115 mg/L.
+    in.RawFeedTemperature = 0;
+    v = ComputeConcVerdict(in);
+    EXPECT_DOUBLE_EQ(v.SatResult[ScaleSiO2], 25.0 / 115);
+}
+
+TEST_F(ConcResults, IndexJudgedOnItsSideOfTheSplit) {
+    // A seawater concentrate: I well above 0.3, an LSI above 1 that is neither red nor counted.
+    IonArray c{};
+    c[IonCa] = 820;
+    c[IonMg] = 2580;
+    c[IonNa] = 21000;
+    c[IonK] = 760;
+    c[IonHCO3] = 280;
+    c[IonCl] = 38000;
+    c[IonSO4] = 5400;
+    c[IonCO3] = 30;
+    c[IonCO2] = 1;
+    in.ConcIons = c;
+    in.ConcPH = 8.5;
+    in.Limits.fill(100);
+    in.Limits[ScaleLSI] = 0.5;
+    in.Limits[ScaleSDSI] = 100;
+    ConcVerdict v = ComputeConcVerdict(in);
+    ASSERT_GE(v.IonicStrength, 0.3);
+    ASSERT_GT(v.SatResult[ScaleLSI], 1);
+    EXPECT_TRUE(v.SDSIJudged);
+    EXPECT_FALSE(v.WarnFlags[ScaleLSI]);
+    EXPECT_GT(v.SatRatio[ScaleLSI], 1);
+    EXPECT_EQ(v.Species[ScaleLSI][0].Fore, VC::Blue);
+    EXPECT_EQ(v.Species[ScaleLSI][0].Back, VC::PaleYellow);
+    EXPECT_EQ(v.Species[ScaleLSI][1].Fore, VC::Blue);
+
+    // The same water judged by the SDSI against a tight limit: flagged, red.
+    in.Limits[ScaleSDSI] = 0.1;
+    v = ComputeConcVerdict(in);
+    ASSERT_GT(v.SatResult[ScaleSDSI], 0.1);
+    EXPECT_TRUE(v.WarnFlags[ScaleSDSI]);
+    EXPECT_EQ(v.Species[ScaleSDSI][1].Fore, VC::Red);
+}
+
+TEST_F(ConcResults, NegativeIndexRatioIsZero) {
+    // Dilute NaCl: the LSI is far below 0; its ratio shows as 0.
+    ConcVerdict v = ComputeConcVerdict(in);
+    ASSERT_LT(v.SatResult[ScaleLSI], 0);
+    EXPECT_EQ(v.SatRatio[ScaleLSI], 0);
+    EXPECT_EQ(v.Species[ScaleLSI][1].Caption, "0.0%");
+}
+
+TEST_F(ConcResults, UnratedLimitGivesNoRatioNorWarning) {
+    in.ConcIons[IonFe] = 0.3;
+    in.Limits[ScaleFe] = 0;
+    in.Limits[ScaleSiO2] = -1;
+    ConcVerdict v = ComputeConcVerdict(in);
+    EXPECT_EQ(v.WarningCount, 0);
+    EXPECT_EQ(v.SatRatio[ScaleFe], 0);
+    EXPECT_EQ(v.Species[ScaleFe][1].Caption, "n/a");
+    EXPECT_EQ(v.Species[ScaleFe][0].Fore, VC::Red); // its own saturation is still over
+    EXPECT_EQ(v.Species[ScaleSiO2][1].Caption, "n/a");
+}
+
+TEST_F(ConcResults, DisplayStoresTheSharedResults) {
+    Streams[ConcentrateStream].IonConc = in.ConcIons;
+    Streams[ConcentrateStream].IonConc[IonFe] = 0.3;
+    Streams[ConcentrateStream].pH = 7.5;
+    ProductOK = true;
+    DisplayConcResults(0);
+    EXPECT_EQ(WarningCount, 1);
+    EXPECT_TRUE(WarningsPresent);
+    EXPECT_TRUE(WarnFlags[ScaleFe]);
+    EXPECT_DOUBLE_EQ(SatResult[ScaleFe], 3.0);
+    EXPECT_DOUBLE_EQ(SatRatio[ScaleFe], 3.0);
+    EXPECT_EQ(LastConcVerdict.ProductCaption, "None");
+    EXPECT_DOUBLE_EQ(ConcIonicStrength, CalcIonicStrength(Streams[ConcentrateStream].IonConc, 17));
+}

@@ -1,0 +1,183 @@
+#include "chemistry/design_calc.h"
+
+#include "chemistry/saturation.h"
+#include "tests/chemistry/design_fixture.h"
+#include "tests/support/scripted_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+using design_fixture::BrackishWater;
+using design_fixture::FreshDesign;
+
+void ChooseAcid(int acid, int mode) {
+    ProjectData& p = Projects[0];
+    p.AcidChoice.fill(false);
+    p.AcidChoice[acid] = true;
+    p.PHControlMode.fill(false);
+    p.PHControlMode[mode] = true;
+}
+
+double ConcLSI() { return GetStreamLSI(ConcentrateStream); }
+} // namespace
+
+TEST(TreatmentChain, ModeZeroStopsAtFirstPHMeetingTheLSI) {
+    FreshDesign(BrackishWater(8.2), 8.2);
+    ChooseAcid(1, 0);
+    AcidControlOutcome out = CalcStreams();
+    ASSERT_GT(out.Steps, 0) << "the untreated concentrate must need acid";
+    EXPECT_TRUE(out.TargetReached);
+    const ProjectData& p = Projects[0];
+    const double pH = 8.2 - out.Steps / 10.0;
+    EXPECT_EQ(p.TargetFeedPH, pH);
+    EXPECT_EQ(GetStreamPH(TreatedFeedStream), pH);
+    EXPECT_LE(ConcLSI(), DefaultConcLSI);
+    const double dose = p.ChemDose[1];
+    EXPECT_GT(dose, 0);
+    // Sulfuric acid adds sulfate: 98.06 x N / 2 mg/L of acid brings 96.06 / 2 x N of SO4.
+    EXPECT_NEAR(GetStreamIon(TreatedFeedStream, IonSO4) - 150, dose / 98.06 * 96.06, 1e-9);
+    EXPECT_EQ(p.TreatedIons, Streams[TreatedFeedStream].IonConc);
+    EXPECT_EQ(p.StreamCopy[ConcentrateStream].IonConc, Streams[ConcentrateStream].IonConc);
+
+    // One step less acid leaves the concentrate above the target.
+    ChooseAcid(1, 1);
+    Projects[0].TargetFeedPH = 8.2 - (out.Steps - 1) / 10.0;
+    CalcStreams();
+    EXPECT_GT(ConcLSI(), DefaultConcLSI);
+    // And the same feed pH set directly gives the same dose.
+    Projects[0].TargetFeedPH = pH;
+    CalcStreams();
+    EXPECT_DOUBLE_EQ(Projects[0].ChemDose[1], dose);
+}
+
+TEST(TreatmentChain, ModeThreeWithALowerTargetStepsFurther) {
+    FreshDesign(BrackishWater(8.2), 8.2);
+    ChooseAcid(2, 0);
+    const int stepsDefault = CalcStreams().Steps;
+    ChooseAcid(2, 3);
+    Projects[0].TargetConcLSI = 0.5;
+    AcidControlOutcome out = CalcStreams();
+    EXPECT_TRUE(out.TargetReached);
+    EXPECT_GT(out.Steps, stepsDefault);
+    EXPECT_LE(ConcLSI(), 0.5);
+    EXPECT_EQ(Projects[0].TargetFeedPH, 8.2 - out.Steps / 10.0);
+    EXPECT_GT(Projects[0].ChemDose[2], 0);
+    EXPECT_EQ(Projects[0].ChemDose[1], 0);
+}
+
+TEST(TreatmentChain, NoAcidNeededKeepsTargetFeedPH) {
+    // Soft, low-alkalinity water: the concentrate's LSI is below 2 without acid.
+    IonArray soft{};
+    soft[IonCa] = 10;
+    soft[IonNa] = 50;
+    soft[IonHCO3] = 30;
+    soft[IonCl] = 75;
+    soft[IonCO2] = 5;
+    FreshDesign(soft, 7.0);
+    ChooseAcid(1, 0);
+    AcidControlOutcome out = CalcStreams();
+    EXPECT_EQ(out.Steps, 0);
+    EXPECT_TRUE(out.TargetReached);
+    EXPECT_EQ(Projects[0].ChemDose[1], 0);
+    EXPECT_EQ(Projects[0].TargetFeedPH, 7.0);
+    EXPECT_EQ(Streams[TreatedFeedStream].IonConc, Streams[SoftenedFeedStream].IonConc);
+}
+
+TEST(TreatmentChain, ModeTwoWithoutBicarbonateStopsAtLowestPH) {
+    // Without bicarbonate the concentrate's pH reads 7.0 whatever the acid: a target of 6.5 is
+    // never met. The steps end at feed pH 2.0 with that last step kept.
+    IonArray w = BrackishWater(7.0, 0);
+    w[IonCl] += 300 * 35.45 / 61.01; // keep the charge balance with chloride
+    FreshDesign(w, 7.0);
+    ChooseAcid(1, 2);
+    Projects[0].TargetConcPH = 6.5;
+    AcidControlOutcome out = CalcStreams();
+    EXPECT_FALSE(out.TargetReached);
+    EXPECT_EQ(out.Mode, 2);
+    EXPECT_EQ(out.Steps, 50);
+    EXPECT_FALSE(LastAcidControl.TargetReached);
+    EXPECT_DOUBLE_EQ(GetStreamPH(TreatedFeedStream), 2.0);
+    EXPECT_EQ(Projects[0].TargetFeedPH, 7.0); // mode 2 never writes it
+    EXPECT_GT(Projects[0].ChemDose[1], 0);    // the free acid to reach pH 2
+}
+
+TEST(TreatmentChain, UnreachableLSITargetStopsAtLowestPH) {
+    FreshDesign(BrackishWater(8.2), 8.2);
+    ChooseAcid(1, 3);
+    Projects[0].TargetConcLSI = -20;
+    AcidControlOutcome out = CalcStreams();
+    EXPECT_FALSE(out.TargetReached);
+    EXPECT_EQ(out.Steps, 62);
+    EXPECT_DOUBLE_EQ(Projects[0].TargetFeedPH, 8.2 - 62 / 10.0);
+    EXPECT_GE(Projects[0].TargetFeedPH, LowestFeedPH - 1e-12);
+}
+
+TEST(TreatmentChain, NoAcidAndEmptyFeed) {
+    FreshDesign();
+    Projects[0].ChemDose.fill(3);
+    CalcStreams();
+    EXPECT_EQ(Streams[TreatedFeedStream].IonConc, Streams[SoftenedFeedStream].IonConc);
+    for (double d : Projects[0].ChemDose) EXPECT_EQ(d, 0);
+    EXPECT_GT(GetStreamTDS(ConcentrateStream), GetStreamTDS(TreatedFeedStream));
+
+    // A raw feed without ions is copied through; no mass balance, no record rows.
+    FreshDesign(IonArray{}, 7.0);
+    Projects[0].SoftenedIons.fill(9);
+    Streams[SoftenedFeedStream].pH = 3;
+    AvgFeedTDS = 123;
+    CalcStreams();
+    EXPECT_EQ(Streams[SoftenedFeedStream].pH, 7.0);
+    EXPECT_EQ(Streams[TreatedFeedStream].pH, 7.0);
+    EXPECT_EQ(Projects[0].SoftenedIons[0], 9);
+    EXPECT_EQ(AvgFeedTDS, 123);
+}
+
+TEST(TreatmentChain, GreensandAndSofteningStreamValues) {
+    struct Case {
+        double iron;
+        bool lime;
+        double softIron;
+        double ss;
+        double sdi;
+    };
+    const Case cases[] = {
+        {0.01, false, 0.01, 0.1, 5.0},
+        {0.02, false, 0.01, 0.1, 5.0},
+        {0.5, true, 0.01, 10.0, 5.0},
+    };
+    for (const Case& c : cases) {
+        IonArray w = BrackishWater();
+        w[IonFe] = c.iron;
+        FreshDesign(w);
+        Projects[0].PretreatFlags[3] = true;
+        Projects[0].PretreatFlags[0] = c.lime;
+        CalcStreams();
+        EXPECT_DOUBLE_EQ(GetStreamIon(SoftenedFeedStream, IonFe), c.softIron) << c.iron;
+        EXPECT_EQ(GetStreamSS(SoftenedFeedStream), c.ss) << c.iron;
+        EXPECT_EQ(GetStreamSDI(SoftenedFeedStream), c.sdi) << c.iron;
+        if (c.lime) {
+            EXPECT_GT(Projects[0].SofteningResult[0], 0);
+            EXPECT_LT(GetStreamIon(SoftenedFeedStream, IonCa), 120);
+            EXPECT_EQ(GetStreamPH(SoftenedFeedStream), 9.2);
+        }
+    }
+    // Sodium-cycle softening: SS 0.25, SDI 4.0.
+    FreshDesign();
+    Projects[0].PretreatFlags[2] = true;
+    CalcStreams();
+    EXPECT_EQ(GetStreamSS(SoftenedFeedStream), 0.25);
+    EXPECT_EQ(GetStreamSDI(SoftenedFeedStream), 4.0);
+    EXPECT_EQ(Projects[0].StreamCopy[SoftenedFeedStream].SDI, 4.0);
+}
+
+TEST(TreatmentChain, CalculatesWhetherOrNotTheProjectWasSaved) {
+    FreshDesign(BrackishWater(8.2), 8.2);
+    State.ProjectDirty = false; // just saved
+    ChooseAcid(1, 0);
+    CalcStreams();
+    EXPECT_GT(Projects[0].ChemDose[1], 0);
+    EXPECT_FALSE(State.DesignChanged);
+    EXPECT_FALSE(State.ProjectDirty); // the calculation itself marks nothing
+}
