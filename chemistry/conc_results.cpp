@@ -18,14 +18,22 @@ ConcVerdict LastConcVerdict;
 
 Rgb ColourRgb(VerdictColour c) {
     switch (c) {
-    case VerdictColour::Red: return {255, 0, 0};
-    case VerdictColour::Blue: return {0, 0, 255};
-    case VerdictColour::White: return {255, 255, 255};
-    case VerdictColour::Black: return {0, 0, 0};
-    case VerdictColour::PaleYellow: return {255, 255, 192};
-    case VerdictColour::PaleGreen: return {192, 255, 192};
-    case VerdictColour::Yellow: return {255, 255, 128};
-    case VerdictColour::ButtonFace: return {0, 0, 0};
+    case VerdictColour::Red:
+        return {255, 0, 0};
+    case VerdictColour::Blue:
+        return {0, 0, 255};
+    case VerdictColour::White:
+        return {255, 255, 255};
+    case VerdictColour::Black:
+        return {0, 0, 0};
+    case VerdictColour::PaleYellow:
+        return {255, 255, 192};
+    case VerdictColour::PaleGreen:
+        return {192, 255, 192};
+    case VerdictColour::Yellow:
+        return {255, 255, 128};
+    case VerdictColour::ButtonFace:
+        return {0, 0, 0};
     }
     return {};
 }
@@ -40,7 +48,9 @@ VerdictLabel Judged(const std::string& caption, bool over, VC background) {
 }
 
 // The "With HYX" label of a species whose product limit is not rated.
-VerdictLabel NotRated(VC background) { return VerdictLabel{"n/a", VC::Blue, background}; }
+VerdictLabel NotRated(VC background) {
+    return VerdictLabel{"n/a", VC::Blue, background};
+}
 } // namespace
 
 ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
@@ -74,9 +84,8 @@ ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
         const bool sOver = judged && s > 1;
         v.Species[k][0] =
             Judged(FormatPattern(s, indexValue ? "#0.00" : "##0.0%"), sOver, background);
-        v.Species[k][1] =
-            rated ? Judged(FormatPattern(q, "##0.0%"), v.WarnFlags[k], background)
-                  : NotRated(background);
+        v.Species[k][1] = rated ? Judged(FormatPattern(q, "##0.0%"), v.WarnFlags[k], background)
+                                : NotRated(background);
     };
     judge(ScaleBaSO4, CalcBaSO4Saturation(I, c[IonBa], c[IonSO4]), false, true, VC::PaleYellow);
     judge(ScaleCaF2, CalcCaF2Saturation(I, c[IonCa], c[IonF]), false, true, VC::PaleYellow);
@@ -91,7 +100,8 @@ ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
     v.SatRatio[ScaleCaPO4] = 0;
     v.WarnFlags[ScaleCaPO4] = false;
 
-    for (bool w : v.WarnFlags) v.WarningCount += w ? 1 : 0;
+    for (bool w : v.WarnFlags)
+        v.WarningCount += w ? 1 : 0;
     if (v.WarningCount == 0) {
         v.Warnings = {"No Warnings Noted.", VC::Black, VC::ButtonFace};
     } else if (v.WarningCount == 1) {
@@ -115,7 +125,8 @@ ConcVerdictInput CurrentConcVerdictInput(int16_t productIndex) {
     if (productIndex >= 0 && static_cast<size_t>(productIndex) < ProductWorkList.size()) {
         const ProductWork& w = ProductWorkList[productIndex];
         in.ProductName = TrimRight(w.Name);
-        for (int k = 0; k < ScaleKindCount; ++k) in.Limits[k] = w.Max[k];
+        for (int k = 0; k < ScaleKindCount; ++k)
+            in.Limits[k] = w.Max[k];
     }
     in.RawFeedTemperature = GetStreamTemp(RawFeedStream);
     in.ConcPH = GetStreamPH(ConcentrateStream);

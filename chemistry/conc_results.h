@@ -34,8 +34,8 @@ struct ConcVerdictInput {
     bool FlowsDefined = false;
     bool ProductOK = false;
     std::string ProductName;
-    double ConcDose = 0;       // mg/L, of the project record
-    ScaleArray Limits{};       // the selected product's
+    double ConcDose = 0; // mg/L, of the project record
+    ScaleArray Limits{}; // the selected product's
     double RawFeedTemperature = 0;
     double ConcPH = 0;
     IonArray ConcIons{};

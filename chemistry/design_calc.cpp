@@ -59,8 +59,8 @@ AcidControlOutcome CalcAcidDose() {
     out.Mode = mode;
     switch (mode) {
     case 1:
-        p.ChemDose[acid] = TreatStream(SoftenedFeedStream, TreatedFeedStream, acid,
-                                       p.TargetFeedPH, 1.0, 0);
+        p.ChemDose[acid] =
+            TreatStream(SoftenedFeedStream, TreatedFeedStream, acid, p.TargetFeedPH, 1.0, 0);
         return out;
     case 2: {
         const double target = p.TargetConcPH;
@@ -101,7 +101,8 @@ AcidControlOutcome CalcStreams() {
     if (p.PretreatFlags[3] && GetStreamIon(SoftenedFeedStream, IonFe) > 0.01)
         SetStreamIon(SoftenedFeedStream, IonFe, 0.01);
     p.StreamCopy[SoftenedFeedStream] = Streams[SoftenedFeedStream];
-    if (!limeConverged) ShowBox("HYX Tarnvel", LimeConvergenceMessage, MsgButtons::OK, MsgIcon::None);
+    if (!limeConverged)
+        ShowBox("HYX Tarnvel", LimeConvergenceMessage, MsgButtons::OK, MsgIcon::None);
 
     LastAcidControl = CalcAcidDose();
 

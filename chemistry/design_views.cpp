@@ -2,7 +2,7 @@
 
 namespace {
 class NoViews final : public DesignViews {
-public:
+  public:
     bool IsLoaded(DesignWindow) const override { return false; }
     bool IsActive(DesignWindow) const override { return false; }
     void UnloadDataForms() override {}
@@ -31,7 +31,9 @@ NoViews noViews;
 DesignViews* current = nullptr;
 } // namespace
 
-DesignViews& Views() { return current ? *current : noViews; }
+DesignViews& Views() {
+    return current ? *current : noViews;
+}
 
 DesignViews* SetDesignViews(DesignViews* views) {
     DesignViews* previous = current;

@@ -17,7 +17,7 @@ enum class DesignWindow { Feed, Flows, Chemicals, Conc, Graph, Results };
 enum class FlowBox { Conc, Feed, Perm, Recycle };
 
 class DesignViews {
-public:
+  public:
     virtual ~DesignViews() = default;
 
     virtual bool IsLoaded(DesignWindow w) const = 0;

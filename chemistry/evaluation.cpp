@@ -37,7 +37,8 @@ LimitTests TestProductLimits(const ScaleArray& limits, const ScaleArray& sat, do
     t.Met[ScaleLSI] = bySDSI || limits[ScaleLSI] > sat[ScaleLSI];
     t.Met[ScaleSDSI] = !bySDSI || limits[ScaleSDSI] > sat[ScaleSDSI];
     t.AllMet = true;
-    for (bool met : t.Met) t.AllMet = t.AllMet && met;
+    for (bool met : t.Met)
+        t.AllMet = t.AllMet && met;
     return t;
 }
 
@@ -57,7 +58,9 @@ double BaseDoseCurve(double R, bool seawater) {
 }
 
 namespace {
-double Ratio(double value, double limit) { return LimitRated(limit) ? value / limit : 0; }
+double Ratio(double value, double limit) {
+    return LimitRated(limit) ? value / limit : 0;
+}
 } // namespace
 
 double DoseRule(const DoseRuleInput& in) {
@@ -105,7 +108,8 @@ ScaleArray LimitsOf(int16_t idx) {
     ScaleArray limits{};
     if (ValidProduct(idx)) {
         const auto& max = ProductWorkList[idx].Max;
-        for (int k = 0; k < ScaleKindCount; ++k) limits[k] = max[k];
+        for (int k = 0; k < ScaleKindCount; ++k)
+            limits[k] = max[k];
     }
     return limits;
 }

@@ -8,7 +8,14 @@
 
 // Species order of a product's limits, the saturation results, their ratios and the warnings.
 enum ScaleKind : int {
-    ScaleBaSO4 = 0, ScaleCaSO4, ScaleSiO2, ScaleCaF2, ScaleSrSO4, ScaleLSI, ScaleSDSI, ScaleFe,
+    ScaleBaSO4 = 0,
+    ScaleCaSO4,
+    ScaleSiO2,
+    ScaleCaF2,
+    ScaleSrSO4,
+    ScaleLSI,
+    ScaleSDSI,
+    ScaleFe,
     ScaleCaPO4
 };
 constexpr int ScaleKindCount = 9;
@@ -28,7 +35,9 @@ void CalcSaturations(ScaleArray& result, const IonArray& ions, double pH, double
 
 // In the dose rule and the concentrate verdict a limit of 0 or less is not rated: no ratio,
 // no adder and no warning come from it. (The limit tests stay strict: such a limit fails.)
-inline bool LimitRated(double limit) { return limit > 0; }
+inline bool LimitRated(double limit) {
+    return limit > 0;
+}
 
 // The nine limit tests, each met only when the limit is strictly above the value; `concFe`
 // is the concentrate's iron in mg/L (the iron test reads it, not the saturation value).

@@ -15,7 +15,8 @@ constexpr int MaxPasses = 25;
 
 double SumBalanced(const IonArray& a) {
     double s = 0;
-    for (int i = 0; i <= LastBalancedIon; ++i) s += a[i];
+    for (int i = 0; i <= LastBalancedIon; ++i)
+        s += a[i];
     return s;
 }
 
@@ -105,14 +106,16 @@ MassBalanceResult SolveMassBalance(const MassBalanceInput& in) {
     r.AvgFeedTDS = SumBalanced(r.AvgFeed);
     r.ConcTDS = SumBalanced(r.Conc);
     r.PermTDS = SumBalanced(r.Perm);
-    for (int i = 0; i <= LastBalancedIon; ++i) r.Recycle[i] = r.Conc[i];
+    for (int i = 0; i <= LastBalancedIon; ++i)
+        r.Recycle[i] = r.Conc[i];
     return r;
 }
 
 MassBalanceInput CurrentMassBalanceInput() {
     MassBalanceInput in;
     in.Feed = Streams[TreatedFeedStream].IonConc;
-    for (int i = 0; i < IonCount; ++i) in.Rejection[i] = Ions[i].Rejection;
+    for (int i = 0; i < IonCount; ++i)
+        in.Rejection[i] = Ions[i].Rejection;
     in.RawFeedTDS = SumBalanced(Streams[RawFeedStream].IonConc);
     in.FeedFlow = Flows.FeedFlow;
     in.PermFlow = Flows.PermFlow;

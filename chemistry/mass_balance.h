@@ -5,20 +5,20 @@
 
 // What the balance needs. Only the ratios of the four flows matter.
 struct MassBalanceInput {
-    IonArray Feed{};          // treated feed, mg/L
-    IonArray Rejection{};     // fraction per ion
-    double RawFeedTDS = 0;    // TDS of the raw feed, mg/L (the validity test and the feed label)
-    double FeedFlow = 0;      // Qf
-    double PermFlow = 0;      // Qp
-    double ConcFlow = 0;      // Qc, net concentrate
-    double RecycleFlow = 0;   // Qr
+    IonArray Feed{};        // treated feed, mg/L
+    IonArray Rejection{};   // fraction per ion
+    double RawFeedTDS = 0;  // TDS of the raw feed, mg/L (the validity test and the feed label)
+    double FeedFlow = 0;    // Qf
+    double PermFlow = 0;    // Qp
+    double ConcFlow = 0;    // Qc, net concentrate
+    double RecycleFlow = 0; // Qr
     double SysRecoveryPct = 0;
-    IonArray PriorAvgFeed{};  // the log mean of the previous run: a derated pass keeps parts of it
+    IonArray PriorAvgFeed{}; // the log mean of the previous run: a derated pass keeps parts of it
 };
 
 // The iteration's outcome (ions 0..16; CO2 is left to the caller, as are pH and balancing).
 struct MassBalanceResult {
-    bool Valid = false;       // false: flows or raw feed not usable, nothing else is set
+    bool Valid = false; // false: flows or raw feed not usable, nothing else is set
     IonArray Perm{};
     IonArray Conc{};
     IonArray Recycle{};
@@ -26,9 +26,9 @@ struct MassBalanceResult {
     double AvgFeedTDS = 0;
     double PermTDS = 0;
     double ConcTDS = 0;
-    bool Warn = false;        // a pass was derated or the pass limit was reached
+    bool Warn = false; // a pass was derated or the pass limit was reached
     bool Converged = false;
-    int Passes = 0;           // passes computed (0 for full rejection)
+    int Passes = 0; // passes computed (0 for full rejection)
 };
 
 // The balance proper, without side effects: validity test, estimate, passes with derating and

@@ -13,7 +13,8 @@ namespace {
 void FinishProjectLoad(DesignViews& v) {
     v.UnloadDataForms();
     const ProjectData& p = Projects[0];
-    for (int k = 0; k < StreamCount; ++k) Streams[k] = p.StreamCopy[k];
+    for (int k = 0; k < StreamCount; ++k)
+        Streams[k] = p.StreamCopy[k];
     Flows.FeedFlow = p.FeedFlow;
     Flows.ConcFlow = p.ConcFlow;
     Flows.PermFlow = p.PermFlow;
@@ -50,8 +51,8 @@ void ConvertFlowBoxes(DesignViews& v) {
     State.FlowUnitsConverting = true;
     for (FlowBox box : {FlowBox::Conc, FlowBox::Feed, FlowBox::Perm, FlowBox::Recycle}) {
         const double shown = ParseNumber(v.FlowBoxText(box));
-        v.SetFlowBoxText(box,
-                         FormatNumber(FlowFromInternal(FlowToInternal(shown, LastFlowUnit), FlowUnit)));
+        v.SetFlowBoxText(
+            box, FormatNumber(FlowFromInternal(FlowToInternal(shown, LastFlowUnit), FlowUnit)));
     }
     const std::string caption = "Units = " + GetUnitName(3, FlowUnit);
     v.SetFlowUnitsButtonCaption(caption);

@@ -9,7 +9,7 @@ namespace {
 using VC = VerdictColour;
 
 class ConcResults : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         design_fixture::FreshDesign();
         in.SysRecoveryPct = 75;

@@ -20,7 +20,9 @@ void ChooseAcid(int acid, int mode) {
     p.PHControlMode[mode] = true;
 }
 
-double ConcLSI() { return GetStreamLSI(ConcentrateStream); }
+double ConcLSI() {
+    return GetStreamLSI(ConcentrateStream);
+}
 } // namespace
 
 TEST(TreatmentChain, ModeZeroStopsAtFirstPHMeetingTheLSI) {
@@ -119,7 +121,8 @@ TEST(TreatmentChain, NoAcidAndEmptyFeed) {
     Projects[0].ChemDose.fill(3);
     CalcStreams();
     EXPECT_EQ(Streams[TreatedFeedStream].IonConc, Streams[SoftenedFeedStream].IonConc);
-    for (double d : Projects[0].ChemDose) EXPECT_EQ(d, 0);
+    for (double d : Projects[0].ChemDose)
+        EXPECT_EQ(d, 0);
     EXPECT_GT(GetStreamTDS(ConcentrateStream), GetStreamTDS(TreatedFeedStream));
 
     // A raw feed without ions is copied through; no mass balance, no record rows.

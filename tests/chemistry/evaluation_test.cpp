@@ -22,7 +22,7 @@ DoseRuleInput QuietDose(double recoveryPct) {
 }
 
 class Evaluation : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         design_fixture::FreshDesign();
         // A dilute sodium chloride concentrate: every saturation value is 0, the indices far
@@ -49,12 +49,10 @@ TEST(DoseRule, BaseCurveExamples) {
         double tol;
     };
     const Case cases[] = {
-        {0.75, false, C75, 1e-9},
-        {0.75, true, 0.3206 * std::exp(5.4654 * 0.75), 1e-12},
-        {0.75, true, 19.327, 5e-4},
-        {0.5, false, 4.381, 5e-4},     // the sextic at exactly 50 %
-        {0.50001, false, 4.479, 5e-4}, // the quartic just above
-        {0.05, false, 0, 0},           // the sextic is negative here: clamped
+        {0.75, false, C75, 1e-9},      {0.75, true, 0.3206 * std::exp(5.4654 * 0.75), 1e-12},
+        {0.75, true, 19.327, 5e-4},    {0.5, false, 4.381, 5e-4}, // the sextic at exactly 50 %
+        {0.50001, false, 4.479, 5e-4},                            // the quartic just above
+        {0.05, false, 0, 0}, // the sextic is negative here: clamped
         {0.08, false, 0, 0},
     };
     for (const Case& c : cases)

@@ -151,7 +151,8 @@ TEST(MassBalance, PermeateAboveFeedDeratesAndWarns) {
     ASSERT_TRUE(r.Valid);
     EXPECT_TRUE(r.Warn);
     ExpectAllFinite(r);
-    for (int ion : {IonNa, IonCl}) EXPECT_GE(r.Conc[ion], 0);
+    for (int ion : {IonNa, IonCl})
+        EXPECT_GE(r.Conc[ion], 0);
 }
 
 TEST(MassBalance, DegenerateRejectionsStayFinite) {

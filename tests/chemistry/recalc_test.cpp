@@ -1,0 +1,239 @@
+#include "chemistry/recalc.h"
+
+#include "chemistry/conc_results.h"
+#include "chemistry/design_calc.h"
+#include "chemistry/utilities.h"
+#include "tests/chemistry/design_fixture.h"
+#include "tests/support/scripted_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+// Windows as the calculation sees them: flags set by the test, every call recorded by name.
+class RecordingViews final : public DesignViews {
+  public:
+    RecordingViews() { previous_ = SetDesignViews(this); }
+    ~RecordingViews() override { SetDesignViews(previous_); }
+
+    std::set<DesignWindow> loaded;
+    std::set<DesignWindow> active;
+    std::vector<std::string> calls;
+    std::string feedTemp = "25.0";
+    std::string feedTempLabel = "Deg C";
+    std::map<FlowBox, std::string> flowBoxes;
+    std::string unitsButton, unitsLabel;
+    std::vector<bool> convertingWhileWriting;
+    ConcVerdict lastVerdict;
+
+    bool IsLoaded(DesignWindow w) const override { return loaded.count(w) > 0; }
+    bool IsActive(DesignWindow w) const override { return active.count(w) > 0; }
+    void UnloadDataForms() override { calls.push_back("UnloadDataForms"); }
+    void HideCaller(RecalcCaller c) override {
+        calls.push_back("HideCaller " + std::to_string(static_cast<int>(c)));
+    }
+    void ShowFeedWindow() override { calls.push_back("ShowFeedWindow"); }
+    std::string FeedTemperatureText() override { return feedTemp; }
+    void SetFeedTemperatureText(const std::string& t) override { feedTemp = t; }
+    std::string FeedTemperatureUnitLabel() override { return feedTempLabel; }
+    void SetFeedTemperatureUnitLabel(const std::string& t) override { feedTempLabel = t; }
+    std::string FlowBoxText(FlowBox b) override { return flowBoxes[b]; }
+    void SetFlowBoxText(FlowBox b, const std::string& t) override {
+        flowBoxes[b] = t;
+        convertingWhileWriting.push_back(State.FlowUnitsConverting);
+    }
+    void SetFlowUnitsButtonCaption(const std::string& t) override { unitsButton = t; }
+    void SetFlowUnitsLabel(const std::string& t) override { unitsLabel = t; }
+    void SetFlowTDSLabels(const std::string&, const std::string&, const std::string&) override {}
+    void LoadProductSelection() override { calls.push_back("LoadProductSelection"); }
+    void UpdateProductSelection() override { calls.push_back("UpdateProductSelection"); }
+    void ShowProductStatus() override { calls.push_back("ShowProductStatus"); }
+    void ShowConcVerdict(const ConcVerdict& v) override {
+        calls.push_back("ShowConcVerdict");
+        lastVerdict = v;
+    }
+    void ReloadConcWindow() override { calls.push_back("ReloadConcWindow"); }
+    void ShowChartStale(int i) override { calls.push_back("ShowChartStale " + std::to_string(i)); }
+    void RefreshResults() override { calls.push_back("RefreshResults"); }
+    void YieldToEvents() override { calls.push_back("YieldToEvents"); }
+
+  private:
+    DesignViews* previous_ = nullptr;
+};
+
+using Calls = std::vector<std::string>;
+
+class Recalc : public testing::Test {
+  protected:
+    void SetUp() override { design_fixture::FreshDesign(design_fixture::BrackishWater(8.2), 8.2); }
+    RecordingViews views;
+};
+} // namespace
+
+TEST_F(Recalc, ProjectLoadRestoresAndCalculatesNothing) {
+    ProjectData& p = Projects[0];
+    p.StreamCopy[ConcentrateStream].pH = 6.1;
+    p.StreamCopy[ConcentrateStream].Name = "Loaded concentrate";
+    p.FeedFlow = 4;
+    p.PermFlow = 3;
+    p.ConcFlow = 1;
+    p.RecycleFlow = 0.5;
+    p.SysRecoveryPct = 75;
+    p.RORecoveryPct = 66;
+    p.AcidChoice[1] = true;
+    State.LoadingProject = true;
+    State.ProjectDirty = false;
+    RecalcAll(RecalcCaller::Main);
+    EXPECT_EQ(views.calls, Calls{"UnloadDataForms"});
+    EXPECT_EQ(Streams[ConcentrateStream].pH, 6.1);
+    EXPECT_EQ(Streams[ConcentrateStream].Name, "Loaded concentrate");
+    EXPECT_EQ(Flows.FeedFlow, 4);
+    EXPECT_EQ(Flows.RecycleFlow, 0.5);
+    EXPECT_EQ(Flows.RORecoveryPct, 66);
+    EXPECT_FALSE(State.LoadingProject);
+    EXPECT_FALSE(State.ProjectDirty);
+    EXPECT_EQ(p.ChemDose[1], 0); // nothing calculated
+}
+
+TEST_F(Recalc, FeedNotAppliedSendsUserToFeedWindow) {
+    State.FeedApplied = false;
+    {
+        ScriptedMessages messages;
+        messages.answer(MsgResult::OK);
+        RecalcAll(RecalcCaller::Flows);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].title, "Please enter Feedwater!");
+        EXPECT_EQ(messages.shown()[0].text,
+                  "Please complete the Feedwater entry. \r\n\r\nYou need to use the 'Apply' or OK "
+                  "command before exiting the feedwater input form.");
+        EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::OK);
+    }
+    EXPECT_EQ(views.calls, (Calls{"HideCaller 2", "ShowFeedWindow"}));
+    EXPECT_FALSE(State.ProjectDirty);
+    EXPECT_TRUE(GraphDrawn[0]);
+
+    // The main window passes without an applied feed.
+    views.calls.clear();
+    RecalcAll(RecalcCaller::Main);
+    EXPECT_EQ(views.calls.front(), "LoadProductSelection");
+    EXPECT_TRUE(State.ProjectDirty);
+}
+
+TEST_F(Recalc, UnitsCallerConvertsTemperatureAndFlows) {
+    views.loaded = {DesignWindow::Feed, DesignWindow::Flows, DesignWindow::Chemicals};
+    TemperatureUnit = 0; // deg F
+    LastFlowUnit = 4;    // Gal/min
+    FlowUnit = 13;       // m3/hr
+    views.flowBoxes = {{FlowBox::Feed, "10"},
+                       {FlowBox::Perm, "7.5"},
+                       {FlowBox::Conc, "2.5"},
+                       {FlowBox::Recycle, "0"}};
+    RecalcAll(RecalcCaller::Units);
+    EXPECT_EQ(views.feedTemp, "77.0");
+    EXPECT_EQ(views.feedTempLabel, "Deg F");
+    EXPECT_EQ(views.flowBoxes[FlowBox::Feed],
+              FormatNumber(FlowFromInternal(FlowToInternal(10, 4), 13)));
+    EXPECT_NE(views.flowBoxes[FlowBox::Feed], "10");
+    EXPECT_EQ(views.flowBoxes[FlowBox::Recycle], "0.0");
+    EXPECT_EQ(views.unitsButton, "Units = " + GetUnitName(3, 13));
+    EXPECT_EQ(views.unitsLabel, views.unitsButton);
+    EXPECT_EQ(LastFlowUnit, 13);
+    EXPECT_EQ(views.convertingWhileWriting, std::vector<bool>(4, true));
+    EXPECT_FALSE(State.FlowUnitsConverting);
+    EXPECT_TRUE(State.ProjectDirty); // the units caller goes on to the full recalculation
+
+    // A second call without a change: temperature alone, flows rewritten with the same values.
+    const auto boxes = views.flowBoxes;
+    RecalcAll(RecalcCaller::Units);
+    EXPECT_EQ(views.feedTemp, "77.0");
+    EXPECT_EQ(views.flowBoxes, boxes);
+
+    // Back to deg C; deg R leaves box and label alone.
+    TemperatureUnit = 1;
+    RecalcAll(RecalcCaller::Units);
+    EXPECT_EQ(views.feedTemp, "25.0");
+    EXPECT_EQ(views.feedTempLabel, "Deg C");
+    TemperatureUnit = 2;
+    RecalcAll(RecalcCaller::Units);
+    EXPECT_EQ(views.feedTemp, "25.0");
+    EXPECT_EQ(views.feedTempLabel, "Deg C");
+}
+
+TEST_F(Recalc, UnitsCallerLeavesUnloadedWindowsAlone) {
+    TemperatureUnit = 0;
+    LastFlowUnit = 4;
+    FlowUnit = 13;
+    RecalcAll(RecalcCaller::Units);
+    EXPECT_EQ(views.feedTemp, "25.0");
+    EXPECT_TRUE(views.flowBoxes.empty());
+    EXPECT_EQ(LastFlowUnit, 4);
+}
+
+TEST_F(Recalc, ProductSelectionCallerOnlyJudgesAndCalculates) {
+    views.loaded = {DesignWindow::Chemicals, DesignWindow::Conc, DesignWindow::Graph};
+    views.active = {DesignWindow::Graph, DesignWindow::Results};
+    Projects[0].AcidChoice = {false, true};
+    RecalcAll(RecalcCaller::Chemicals);
+    EXPECT_EQ(views.calls, Calls{"ShowConcVerdict"});
+    EXPECT_FALSE(State.ProjectDirty);
+    EXPECT_TRUE(GraphDrawn[1]);
+    // The treatment chain ran after the verdict.
+    EXPECT_GT(Projects[0].ChemDose[1], 0);
+}
+
+TEST_F(Recalc, FullPathInOrder) {
+    views.loaded = {DesignWindow::Chemicals, DesignWindow::Conc, DesignWindow::Graph,
+                    DesignWindow::Flows};
+    views.active = {DesignWindow::Graph, DesignWindow::Results};
+    RecalcAll(RecalcCaller::Flows);
+    EXPECT_EQ(views.calls, (Calls{"UpdateProductSelection", "ShowConcVerdict", "ReloadConcWindow",
+                                  "ShowChartStale 0", "ShowChartStale 1", "ShowChartStale 2",
+                                  "ShowProductStatus", "YieldToEvents", "RefreshResults"}));
+    for (bool drawn : GraphDrawn)
+        EXPECT_FALSE(drawn);
+    EXPECT_TRUE(State.ProjectDirty);
+    // The verdict shown is the one stored, computed once from the new concentrate.
+    EXPECT_EQ(views.lastVerdict.WarningCount, WarningCount);
+    EXPECT_EQ(views.lastVerdict.SatResult, SatResult);
+    EXPECT_EQ(Streams[ConcentrateStream].IonConc, Projects[0].ConcIons);
+
+    // Another caller with nothing loaded: the product selection is loaded, nothing else.
+    views.loaded.clear();
+    views.active.clear();
+    views.calls.clear();
+    RecalcAll(RecalcCaller::Feed);
+    EXPECT_EQ(views.calls, (Calls{"LoadProductSelection", "ShowConcVerdict"}));
+    for (bool drawn : GraphDrawn)
+        EXPECT_FALSE(drawn);
+}
+
+TEST_F(Recalc, GraphSweepKeepsGraphsDrawn) {
+    views.active = {DesignWindow::Graph};
+    State.GraphSweepActive = true;
+    RecalcAll(RecalcCaller::Optimize);
+    for (bool drawn : GraphDrawn)
+        EXPECT_TRUE(drawn);
+    for (const std::string& c : views.calls)
+        EXPECT_EQ(c.find("ShowChartStale"), std::string::npos);
+    EXPECT_TRUE(State.ProjectDirty);
+}
+
+// After a Save (project not marked changed) a change of acid must still be calculated, and
+// the recalculation marks the project changed again.
+TEST_F(Recalc, AfterSaveAChangeOfAcidRecalculates) {
+    RecalcAll(RecalcCaller::Feed);
+    EXPECT_EQ(Projects[0].ChemDose[1], 0);
+    const IonArray concBefore = Streams[ConcentrateStream].IonConc;
+    State.ProjectDirty = false; // saved
+
+    Projects[0].AcidChoice = {false, true};
+    RecalcAll(RecalcCaller::Feed);
+    EXPECT_GT(Projects[0].ChemDose[1], 0);
+    EXPECT_NE(Streams[ConcentrateStream].IonConc, concBefore);
+    EXPECT_LT(Streams[TreatedFeedStream].pH, 8.2);
+    EXPECT_TRUE(State.ProjectDirty);
+}
