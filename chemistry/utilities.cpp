@@ -283,8 +283,12 @@ int16_t profileInteger(const std::optional<std::string>& stored, int16_t def) {
 }
 
 std::string profileString(const std::optional<std::string>& stored, const std::string& def) {
-    // The Windows call fills a buffer of 50 characters: at most 49 come back.
-    return Trim(cutChars(stored ? *stored : def, 49));
+    // The Windows call fills a buffer of 50 characters: at most 49 come back, and any NUL
+    // among them becomes a blank.
+    std::string s = cutChars(stored ? *stored : def, 49);
+    for (char& c : s)
+        if (c == '\0') c = ' ';
+    return Trim(s);
 }
 
 double profileDouble(const std::optional<std::string>& stored, double def) {

@@ -359,3 +359,10 @@ TEST(WriteIni, WritesReadBackExactlyAndReportFailure) {
     EXPECT_FALSE(WriteIniInteger("MAIN", "Key", nowhere, 1));
     EXPECT_FALSE(WriteIniDouble("MAIN", "Key", nowhere, 1.5));
 }
+
+TEST(ReadIni, NulInAStoredValueBecomesABlank) {
+    TempDir dir;
+    const std::string f = dir.file("odd.ini");
+    WriteBytes(f, std::string("[MAIN]\r\nName=AB\0CD\0\r\n", 21));
+    EXPECT_EQ(ReadIniString("MAIN", "Name", "", f), "AB CD");
+}
