@@ -3,9 +3,17 @@
 #include <string>
 #include <string_view>
 
+// Widths count characters, not bytes: the text is UTF-8 here and one byte a character in
+// the files, so a cut never splits a character.
 inline std::string PadFixed(std::string_view text, size_t width) {
-    std::string s(text.substr(0, width));
-    s.resize(width, ' ');
+    size_t chars = 0, end = 0;
+    while (end < text.size() && chars < width) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        ++chars;
+    }
+    std::string s(text.substr(0, end));
+    s.append(width - chars, ' ');
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "chemistry/ions.h"
 #include "chemistry/streams.h"
 #include "chemistry/units.h"
+#include "chemistry/fixed_text.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +81,12 @@ TEST_F(Tables, StreamDefaultsAfterInit) {
         EXPECT_EQ(GetStreamFlow(s), 0);
         for (int i = 0; i < IonCount; ++i) EXPECT_EQ(GetStreamIon(s, i), 0);
     }
+}
+
+TEST(FixedText, CountsCharactersNotBytes) {
+    // "é" is two bytes in UTF-8 but one character of a fixed field.
+    EXPECT_EQ(PadFixed("caf\xC3\xA9", 6), "caf\xC3\xA9  ");
+    EXPECT_EQ(PadFixed("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(PadFixed("abcdef", 3), "abc");
+    EXPECT_EQ(PadFixed("", 2), "  ");
 }
