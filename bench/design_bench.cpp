@@ -89,7 +89,8 @@ void BM_SolveMassBalance(benchmark::State& state) {
     BrackishDesign();
     CalcStreams();
     const MassBalanceInput in = CurrentMassBalanceInput();
-    for (auto _ : state) benchmark::DoNotOptimize(SolveMassBalance(in));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SolveMassBalance(in));
 }
 BENCHMARK(BM_SolveMassBalance)->Unit(benchmark::kMicrosecond);
 } // namespace

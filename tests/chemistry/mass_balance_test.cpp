@@ -1,5 +1,8 @@
 #include "chemistry/design_state.h"
 #include "chemistry/mass_balance.h"
+#include "chemistry/utilities.h"
+#include "tests/chemistry/design_fixture.h"
+#include "tests/chemistry/recording_views.h"
 
 #include <gtest/gtest.h>
 
@@ -185,4 +188,68 @@ TEST(MassBalance, LogMeanConc) {
     EXPECT_EQ(LogMeanConc(5, 5), 5);
     EXPECT_EQ(LogMeanConc(2, -2), 0);
     EXPECT_EQ(LogMeanConc(0, 0), 0);
+}
+
+namespace {
+// The NaCl water as the treated feed of a fresh design, with a little bicarbonate and CO2.
+void NaClDesign() {
+    design_fixture::FreshDesign();
+    IonArray w{};
+    w[IonNa] = 393.4;
+    w[IonCl] = 606.6;
+    Streams[RawFeedStream].IonConc = w;
+    Streams[TreatedFeedStream].IonConc = w;
+    Streams[TreatedFeedStream].IonConc[IonCO2] = 4;
+    for (int i = 0; i < IonCount; ++i)
+        Ions[i].Rejection = i == IonCO2 ? 0 : 0.99;
+    Flows.FeedFlow = 100;
+    Flows.PermFlow = 75;
+    Flows.ConcFlow = 25;
+    Flows.RecycleFlow = 0;
+    Flows.SysRecoveryPct = 75;
+}
+} // namespace
+
+TEST(CalcMassBalance, WritesStreamsRecordAndLabels) {
+    NaClDesign();
+    RecordingViews views;
+    ASSERT_TRUE(CalcMassBalance());
+    const MassBalanceResult r = SolveMassBalance(NaClWater());
+    // The labels carry the totals before balancing; the feed label the raw feed's TDS.
+    EXPECT_EQ(views.tdsLabels, (std::vector<std::string>{"1,000.0", FormatNumber(r.PermTDS),
+                                                         FormatNumber(r.ConcTDS)}));
+    EXPECT_EQ(views.tdsLabels[1], "21.4");
+    ExpectRel(AvgFeedTDS, r.AvgFeedTDS);
+    // CO2 passes unchanged into every product set; without bicarbonate the pH reads 7.0.
+    for (const IonArray* a : {&PermIons, &ConcIons, &RecycleIons, &AvgFeedIons})
+        EXPECT_EQ((*a)[IonCO2], 4);
+    for (int s : {ProductStream, ConcentrateStream, RecycleStream, NetROFeedStream})
+        EXPECT_EQ(GetStreamPH(s), 7.0) << s;
+    // Balanced: sodium and chloride of the concentrate carry equal milliequivalents.
+    EXPECT_NEAR(ConcIons[IonNa] / 22.99, ConcIons[IonCl] / 35.45, 1e-9);
+    EXPECT_EQ(Streams[ConcentrateStream].IonConc, ConcIons);
+    EXPECT_EQ(Streams[NetROFeedStream].IonConc, AvgFeedIons);
+    const ProjectData& p = Projects[0];
+    EXPECT_EQ(p.ConcIons, ConcIons);
+    EXPECT_EQ(p.PermIons, PermIons);
+    EXPECT_EQ(p.RecycleIons, RecycleIons);
+    EXPECT_EQ(p.IonRejection[IonNa], 0.99);
+    EXPECT_EQ(p.StreamCopy[ProductStream].IonConc, PermIons);
+    EXPECT_EQ(p.StreamCopy[RecycleStream].Name, Streams[RecycleStream].Name);
+    EXPECT_EQ(p.AvgFeedTDS, AvgFeedTDS);
+    EXPECT_FALSE(p.MassBalanceWarn);
+}
+
+TEST(CalcMassBalance, InvalidFlowsChangeOnlyTheLabelsAndTDS) {
+    NaClDesign();
+    RecordingViews views;
+    Flows.ConcFlow = 0;
+    Streams[ConcentrateStream].pH = 6.6;
+    AvgFeedTDS = 55;
+    Projects[0].ConcIons.fill(3);
+    EXPECT_FALSE(CalcMassBalance());
+    EXPECT_EQ(views.tdsLabels, (std::vector<std::string>{"not entered", "0.0", "0.0"}));
+    EXPECT_EQ(AvgFeedTDS, 0);
+    EXPECT_EQ(Streams[ConcentrateStream].pH, 6.6);
+    EXPECT_EQ(Projects[0].ConcIons[IonNa], 3);
 }

@@ -4,6 +4,7 @@
 #include "chemistry/design_calc.h"
 #include "chemistry/utilities.h"
 #include "tests/chemistry/design_fixture.h"
+#include "tests/chemistry/recording_views.h"
 #include "tests/support/scripted_messages.h"
 
 #include <gtest/gtest.h>
@@ -14,57 +15,6 @@
 #include <vector>
 
 namespace {
-// Windows as the calculation sees them: flags set by the test, every call recorded by name.
-class RecordingViews final : public DesignViews {
-  public:
-    RecordingViews() { previous_ = SetDesignViews(this); }
-    ~RecordingViews() override { SetDesignViews(previous_); }
-
-    std::set<DesignWindow> loaded;
-    std::set<DesignWindow> active;
-    std::vector<std::string> calls;
-    std::string feedTemp = "25.0";
-    std::string feedTempLabel = "Deg C";
-    std::map<FlowBox, std::string> flowBoxes;
-    std::string unitsButton, unitsLabel;
-    std::vector<bool> convertingWhileWriting;
-    ConcVerdict lastVerdict;
-
-    bool IsLoaded(DesignWindow w) const override { return loaded.count(w) > 0; }
-    bool IsActive(DesignWindow w) const override { return active.count(w) > 0; }
-    void UnloadDataForms() override { calls.push_back("UnloadDataForms"); }
-    void HideCaller(RecalcCaller c) override {
-        calls.push_back("HideCaller " + std::to_string(static_cast<int>(c)));
-    }
-    void ShowFeedWindow() override { calls.push_back("ShowFeedWindow"); }
-    std::string FeedTemperatureText() override { return feedTemp; }
-    void SetFeedTemperatureText(const std::string& t) override { feedTemp = t; }
-    std::string FeedTemperatureUnitLabel() override { return feedTempLabel; }
-    void SetFeedTemperatureUnitLabel(const std::string& t) override { feedTempLabel = t; }
-    std::string FlowBoxText(FlowBox b) override { return flowBoxes[b]; }
-    void SetFlowBoxText(FlowBox b, const std::string& t) override {
-        flowBoxes[b] = t;
-        convertingWhileWriting.push_back(State.FlowUnitsConverting);
-    }
-    void SetFlowUnitsButtonCaption(const std::string& t) override { unitsButton = t; }
-    void SetFlowUnitsLabel(const std::string& t) override { unitsLabel = t; }
-    void SetFlowTDSLabels(const std::string&, const std::string&, const std::string&) override {}
-    void LoadProductSelection() override { calls.push_back("LoadProductSelection"); }
-    void UpdateProductSelection() override { calls.push_back("UpdateProductSelection"); }
-    void ShowProductStatus() override { calls.push_back("ShowProductStatus"); }
-    void ShowConcVerdict(const ConcVerdict& v) override {
-        calls.push_back("ShowConcVerdict");
-        lastVerdict = v;
-    }
-    void ReloadConcWindow() override { calls.push_back("ReloadConcWindow"); }
-    void ShowChartStale(int i) override { calls.push_back("ShowChartStale " + std::to_string(i)); }
-    void RefreshResults() override { calls.push_back("RefreshResults"); }
-    void YieldToEvents() override { calls.push_back("YieldToEvents"); }
-
-  private:
-    DesignViews* previous_ = nullptr;
-};
-
 using Calls = std::vector<std::string>;
 
 class Recalc : public testing::Test {
