@@ -1,13 +1,13 @@
-#include "chemistry/fixed_text.h"
 #include "chemistry/ions.h"
 #include "chemistry/streams.h"
 #include "chemistry/units.h"
+#include "chemistry/fixed_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 class Tables : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         InitUnits();
         InitIons();
@@ -79,8 +79,7 @@ TEST_F(Tables, StreamDefaultsAfterInit) {
         EXPECT_EQ(GetStreamSS(s), 0.1);
         EXPECT_EQ(GetStreamSDI(s), 5.0);
         EXPECT_EQ(GetStreamFlow(s), 0);
-        for (int i = 0; i < IonCount; ++i)
-            EXPECT_EQ(GetStreamIon(s, i), 0);
+        for (int i = 0; i < IonCount; ++i) EXPECT_EQ(GetStreamIon(s, i), 0);
     }
 }
 
