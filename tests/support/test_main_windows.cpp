@@ -1,3 +1,5 @@
+#include "platform/qt/desktop_service.h"
+#include "platform/qt/file_dialog_service.h"
 #include "tests/support/strict_messages.h"
 
 #include <QApplication>
@@ -9,10 +11,28 @@ QtMessageHandler previousHandler = nullptr;
 
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     // The offscreen platform warns about this on every top-level window; it means nothing here.
-    if (message.contains(QLatin1String("This plugin does not support propagateSizeHints()")))
+    if (message.contains(QLatin1String("This plugin does not support propagateSizeHints()")) ||
+        message.contains(QLatin1String("This plugin does not support raise()")))
         return;
     if (previousHandler) previousHandler(type, context, message);
 }
+
+// Installed for the whole run: an unscripted file dialog fails the test, and nothing reaches
+// the real desktop.
+class StrictFileDialogs final : public FileDialogService {
+  public:
+    FileDialogResult ask(const FileDialogRequest& r) override {
+        ADD_FAILURE() << "file dialog outside a scripted test: " << r.title;
+        return {};
+    }
+};
+class NoDesktop final : public DesktopService {
+  public:
+    bool openUrl(const std::string& url) override {
+        ADD_FAILURE() << "desktop asked to open " << url << " outside a scripted test";
+        return false;
+    }
+};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -22,5 +42,9 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     StrictMessages strict;
     SetMessageService(&strict);
+    StrictFileDialogs strictDialogs;
+    SetFileDialogService(&strictDialogs);
+    NoDesktop noDesktop;
+    SetDesktopService(&noDesktop);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,242 @@
+#include "platform/qt/change_handlers.h"
+#include "platform/qt/form.h"
+#include "tests/support/scripted_messages.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+struct Counts {
+    int load = 0;
+    int activate = 0;
+    int unload = 0;
+};
+
+template <int N> class TestForm : public Form {
+  public:
+    explicit TestForm(FormKind kind = FormKind::TopLevel) : Form(kind) {
+        setWindowTitle(QString("form %1").arg(N));
+        bindFlags(&loadedFlag, &activeFlag);
+    }
+    static inline Counts counts;
+    static inline bool loadedFlag = false;
+    static inline bool activeFlag = false;
+    static inline bool keep = false; // the query-unload step cancels
+    std::function<void()> onActivate;
+
+  protected:
+    void formLoad() override { ++counts.load; }
+    void formActivate() override {
+        ++counts.activate;
+        if (onActivate) onActivate();
+    }
+    void formQueryUnload(UnloadMode, bool& cancel) override { cancel = keep; }
+    void formUnload() override { ++counts.unload; }
+};
+using A = TestForm<1>;
+using B = TestForm<2>;
+
+class ChildForm : public TestForm<3> {
+  public:
+    ChildForm() : TestForm<3>(FormKind::MdiChild) {}
+};
+class ChildForm2 : public TestForm<4> {
+  public:
+    ChildForm2() : TestForm<4>(FormKind::MdiChild) {}
+};
+
+class Frame : public Form {
+  public:
+    Frame() : Form(FormKind::TopLevel) {
+        auto* area = new QMdiArea(this);
+        setCentralWidget(area);
+        setHostedArea(area);
+        setMdiHost(area);
+    }
+};
+
+void Flush() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class FormBase : public testing::Test {
+  protected:
+    void SetUp() override {
+        A::counts = {};
+        B::counts = {};
+        ChildForm::counts = {};
+        ChildForm2::counts = {};
+        A::keep = B::keep = false;
+    }
+    void TearDown() override {
+        forms::DestroyAll();
+        Flush();
+    }
+};
+} // namespace
+
+TEST_F(FormBase, ReferenceLoadsOnceAndUnloadDestroys) {
+    EXPECT_FALSE(forms::IsLoaded<A>());
+    A& first = forms::Get<A>();
+    EXPECT_EQ(A::counts.load, 1);
+    EXPECT_TRUE(A::loadedFlag);
+    EXPECT_FALSE(first.isShown()) << "a reference loads without showing";
+    EXPECT_EQ(&forms::Get<A>(), &first);
+    EXPECT_EQ(A::counts.load, 1);
+
+    first.setActiveFlag(true);
+    EXPECT_TRUE(A::activeFlag);
+    QPointer<A> gone(&first);
+    EXPECT_TRUE(forms::Unload<A>());
+    EXPECT_EQ(A::counts.unload, 1);
+    EXPECT_FALSE(A::loadedFlag);
+    EXPECT_FALSE(A::activeFlag);
+    EXPECT_FALSE(forms::IsLoaded<A>());
+    Flush();
+    EXPECT_TRUE(gone.isNull()) << "unloading destroys the window";
+
+    forms::Get<A>();
+    EXPECT_EQ(A::counts.load, 2) << "the next reference loads afresh";
+}
+
+TEST_F(FormBase, QueryUnloadCanKeepTheWindow) {
+    A& a = forms::Get<A>();
+    a.showForm();
+    A::keep = true;
+    EXPECT_FALSE(a.close());
+    EXPECT_TRUE(forms::IsLoaded<A>());
+    EXPECT_FALSE(forms::Unload<A>());
+    EXPECT_EQ(A::counts.unload, 0);
+    A::keep = false;
+    EXPECT_TRUE(a.close()) << "the close box unloads";
+    EXPECT_FALSE(forms::IsLoaded<A>());
+    EXPECT_EQ(A::counts.unload, 1);
+}
+
+TEST_F(FormBase, ActivationRunsOnlyWhenItMovesBetweenProgramWindows) {
+    A& a = forms::Get<A>();
+    B& b = forms::Get<B>();
+    a.showForm();
+    EXPECT_EQ(A::counts.activate, 1) << "showing activates before returning";
+    a.showForm();
+    EXPECT_EQ(A::counts.activate, 1) << "already active";
+    b.showForm();
+    EXPECT_EQ(B::counts.activate, 1);
+    a.showForm();
+    EXPECT_EQ(A::counts.activate, 2);
+    Flush();
+    EXPECT_EQ(Form::currentForm(), &a);
+
+    // A window that is not a form of the program (a message box, another application)
+    // takes activation and gives it back: no activate step.
+    QWidget stranger;
+    stranger.show();
+    stranger.activateWindow();
+    Flush();
+    a.activateWindow();
+    Flush();
+    EXPECT_EQ(A::counts.activate, 2);
+    EXPECT_EQ(Form::currentForm(), &a);
+
+    // Activation moved by the window system to another form runs its step.
+    b.activateWindow();
+    Flush();
+    ASSERT_EQ(QApplication::activeWindow(), &b);
+    EXPECT_EQ(B::counts.activate, 2);
+    EXPECT_EQ(A::counts.activate, 2);
+}
+
+TEST_F(FormBase, ActivateStepNeverReentersItself) {
+    A& a = forms::Get<A>();
+    B& b = forms::Get<B>();
+    a.onActivate = [&] {
+        if (A::counts.activate == 1) {
+            b.showForm();
+            a.showForm(); // would run this step again
+        }
+    };
+    a.showForm();
+    Flush();
+    EXPECT_EQ(A::counts.activate, 1);
+    EXPECT_EQ(B::counts.activate, 1);
+}
+
+TEST_F(FormBase, MdiChildrenActivateInsideTheirFrame) {
+    Frame& frame = forms::Get<Frame>();
+    frame.showForm();
+    ChildForm& c1 = forms::Get<ChildForm>();
+    ChildForm2& c2 = forms::Get<ChildForm2>();
+    ASSERT_NE(c1.subWindow(), nullptr);
+    EXPECT_FALSE(c1.isShown());
+    c1.showForm();
+    c2.showForm();
+    EXPECT_EQ(ChildForm::counts.activate, 1);
+    EXPECT_EQ(ChildForm2::counts.activate, 1);
+    Flush();
+    EXPECT_EQ(ChildForm::counts.activate, 1);
+    EXPECT_EQ(Form::currentForm(), &c2);
+
+    // The user picks the other child in the frame.
+    static_cast<QMdiArea*>(frame.centralWidget())->setActiveSubWindow(c1.subWindow());
+    Flush();
+    EXPECT_EQ(ChildForm::counts.activate, 2);
+
+    // Geometry of a child is that of its frame in the MDI area.
+    c1.moveTwips(150, 300);
+    c1.resizeTwips(6930, 3375);
+    EXPECT_EQ(c1.subWindow()->pos(), QPoint(10, 20));
+    EXPECT_EQ(c1.widthTwips(), 6930);
+    EXPECT_EQ(c1.heightTwips(), 3375);
+
+    // Unloading a child destroys its frame window too.
+    QPointer<QMdiSubWindow> sub(c1.subWindow());
+    EXPECT_TRUE(c1.unloadForm());
+    Flush();
+    EXPECT_TRUE(sub.isNull());
+}
+
+TEST_F(FormBase, GeometryInTwips) {
+    EXPECT_EQ(PixelsToTwips(480), 7200);
+    EXPECT_EQ(TwipsToPixels(7200), 480);
+    EXPECT_EQ(TwipsToPixels(3375), 225);
+    EXPECT_EQ(TwipsToPixels(22), 1);
+    A& a = forms::Get<A>();
+    a.showForm();
+    a.resizeTwips(7200, 5700);
+    a.moveTwips(1500, 3000);
+    Flush();
+    EXPECT_EQ(a.widthTwips(), 7200);
+    EXPECT_EQ(a.heightTwips(), 5700);
+    EXPECT_EQ(a.leftTwips(), 1500);
+    EXPECT_EQ(a.topTwips(), 3000);
+    a.centerOnScreen();
+    EXPECT_EQ(a.leftTwips(), (ScreenWidthTwips() - 7200) / 2 / 15 * 15);
+}
+
+TEST_F(FormBase, ModalShowReturnsWhenTheWindowGoes) {
+    A& a = forms::Get<A>();
+    bool ranInside = false;
+    QTimer::singleShot(0, [&] {
+        ranInside = true;
+        EXPECT_TRUE(a.isModal());
+        forms::Unload<A>();
+    });
+    a.showModal();
+    EXPECT_TRUE(ranInside);
+    EXPECT_FALSE(forms::IsLoaded<A>());
+}
+
+TEST(ChangeHandlers, CodeWritesRunTheHandler) {
+    QLineEdit box;
+    int changes = 0;
+    OnChange(&box, [&] { ++changes; });
+    box.setText("12");
+    EXPECT_EQ(changes, 1);
+}
