@@ -1,0 +1,39 @@
+// HYX Tarnvel: the start window is the program's first and only entry.
+#include "chemistry/units.h"
+#include "platform/qt/file_dialog_service.h"
+#include "platform/qt/form.h"
+#include "platform/qt/qt_message_service.h"
+#include "shell/splash_window.h"
+
+#include <QApplication>
+#include <QLocale>
+
+namespace {
+// A separator of the system locale as one character, or the fallback when it is not one.
+char SeparatorChar(const QString& text, char fallback) {
+    if (text.size() == 1 && text[0].unicode() < 0x80) return static_cast<char>(text[0].unicode());
+    return fallback;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("HYX Tarnvel");
+    // The program ends through its own exit path, not when a window happens to close.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QLocale locale = QLocale::system();
+    const char decimal = SeparatorChar(locale.decimalPoint(), '.');
+    SetLocaleSeparators(decimal, SeparatorChar(locale.groupSeparator(), decimal == ',' ? '.' : ','));
+
+    QtMessageService messages;
+    SetMessageService(&messages);
+    QtFileDialogService fileDialogs;
+    SetFileDialogService(&fileDialogs);
+
+    forms::Get<wndSplash>().showForm();
+    const int code = app.exec();
+    SetFileDialogService(nullptr);
+    SetMessageService(nullptr);
+    return code;
+}

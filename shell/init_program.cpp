@@ -1,0 +1,63 @@
+#include "shell/init_program.h"
+
+#include "chemistry/app_paths.h"
+#include "chemistry/chemicals.h"
+#include "chemistry/design_state.h"
+#include "chemistry/ions.h"
+#include "chemistry/new_project.h"
+#include "chemistry/product_database.h"
+#include "chemistry/product_work.h"
+#include "chemistry/project.h"
+#include "chemistry/units.h"
+#include "chemistry/utilities.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+#include "shell/shell_hooks.h"
+
+#include <filesystem>
+
+std::string ChooseDbFile(const std::string& folder) {
+    const std::string preferred = folder + "/HYX.N.MDB";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(preferred, ec)) return preferred;
+    return folder + "/HYX.MDB";
+}
+
+bool InitProgram(Form* mainWindow) {
+    ProgramVersion = std::to_string(VersionMajor) + "." + std::to_string(VersionMinor);
+    AppPath = ProgramFolder();
+    HelpFile = AppPath + "/HYX Tarnvel.hlp";
+    IniFile = AppPath + "/HYXTarnvel.ini";
+    DbFile = ChooseDbFile(AppPath);
+
+    InitUnits();
+    ReadSettings(mainWindow);
+
+    if (LoadProductDatabase(DbFile, DbPassword, BuiltInDbPassword()) ==
+        DbLoadOutcome::EndWithoutSettings)
+        return false;
+    BuildProductWorkList();
+
+    InitIons();
+    InitMembrane();
+    InitChemicals();
+    RunHook(Hooks().SetGraphDefaults);
+    InitErrorText();
+
+    ResetProjectData(Projects[0]);
+
+    State.FeedApplied = false;
+    DisablePrintMenu();
+    State.FlowsDefined = false;
+    State.ChemApplied = false;
+    State.GraphSweepActive = false;
+    State.DayTankValid = false;
+    RunHook(Hooks().ResetWindowFlags);
+
+    NewProjectData();
+    RunHook(Hooks().NewProjectSetup);
+
+    InitDisclaimer();
+    return true;
+}

@@ -1,0 +1,353 @@
+#include "shell/main_window.h"
+
+#include "chemistry/design_state.h"
+#include "chemistry/fixed_text.h"
+#include "chemistry/project.h"
+#include "chemistry/streams.h"
+#include "chemistry/utilities.h"
+#include "shell/contact_window.h"
+#include "shell/controls_window.h"
+#include "shell/customize_window.h"
+#include "shell/init_program.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+#include "shell/shell_hooks.h"
+#include "shell/specs_window.h"
+#include "shell/splash_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+std::function<QDateTime()> clockSource;
+
+// Status strip design (twips).
+constexpr int StripHeight = 330;
+constexpr int SloganLeft = 60;
+constexpr int SloganWidth = 1800;
+constexpr int DateTimeWidth = 2400;
+
+void SetTwipsGeometry(QWidget* w, int left, int width) {
+    w->setGeometry(TwipsToPixels(left), TwipsToPixels(30), TwipsToPixels(width),
+                   TwipsToPixels(StripHeight - 60));
+}
+} // namespace
+
+QString FormatClock(const QDateTime& time) {
+    const QDate d = time.date();
+    const QTime t = time.time();
+    int hour = t.hour() % 12;
+    if (hour == 0) hour = 12;
+    return QString("%1-%2-%3   %4:%5 %6")
+        .arg(d.day())
+        .arg(QLocale().monthName(d.month(), QLocale::ShortFormat))
+        .arg(d.year() % 100, 2, 10, QLatin1Char('0'))
+        .arg(hour)
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.hour() < 12 ? "AM" : "PM");
+}
+
+void SetClockSource(std::function<QDateTime()> now) { clockSource = std::move(now); }
+
+void ShowDateTime() {
+    wndMain* main = forms::Find<wndMain>();
+    if (!main) return;
+    main->txtDateTime->setText(FormatClock(clockSource ? clockSource() : QDateTime::currentDateTime()));
+}
+
+void DisablePrintMenu() { forms::Get<wndMain>().menuItem("menuFilePrint")->setEnabled(false); }
+void EnablePrintMenu() { forms::Get<wndMain>().menuItem("menuFilePrint")->setEnabled(true); }
+
+wndMain::wndMain() : Form(FormKind::TopLevel) {
+    setWindowTitle("HYX Tarnvel - HYX Inc. Web Version");
+
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    mdi_ = new QMdiArea(body);
+    mdi_->setObjectName("mdiArea");
+    mdi_->viewport()->installEventFilter(this);
+    layout->addWidget(mdi_, 1);
+
+    wndStatus = new QWidget(body);
+    wndStatus->setObjectName("wndStatus");
+    wndStatus->setFixedHeight(TwipsToPixels(StripHeight));
+    txtSlogan = new QLabel("HYX Water Pros", wndStatus);
+    txtSlogan->setObjectName("txtSlogan");
+    SetTwipsGeometry(txtSlogan, SloganLeft, SloganWidth);
+    txtStatus = new QLabel(wndStatus);
+    txtStatus->setObjectName("txtStatus");
+    SetTwipsGeometry(txtStatus, SloganLeft + SloganWidth + 60, 3000);
+    Line = new QFrame(wndStatus);
+    Line->setObjectName("Line");
+    Line->setFrameShape(QFrame::VLine);
+    txtDateTime = new QLabel("Date/Time Display", wndStatus);
+    txtDateTime->setObjectName("txtDateTime");
+    txtDateTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetTwipsGeometry(txtDateTime, 7000, DateTimeWidth);
+    layout->addWidget(wndStatus);
+    setCentralWidget(body);
+    setHostedArea(mdi_);
+    setMdiHost(mdi_);
+
+    QMenuBar* bar = menuBar();
+    auto addMenu = [&](const std::string& name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QString::fromStdString(name));
+        menus_[name] = m;
+        return m;
+    };
+    const QKeySequence none;
+    QMenu* file = addMenu("menuFile", "&File");
+    addItem(file, "menuFileNew", "&New", none, &wndMain::menuFileNew_Click);
+    addItem(file, "menuFileOpen", "&Open...", QKeySequence("Ctrl+O"), &wndMain::menuFileOpen_Click);
+    file->addSeparator();
+    addItem(file, "menuFileSave", "&Save", QKeySequence("Ctrl+S"), &wndMain::menuFileSave_Click);
+    addItem(file, "menuFileSaveAs", "Save &As...", QKeySequence("Ctrl+A"),
+            &wndMain::menuFileSaveAs_Click);
+    file->addSeparator();
+    addItem(file, "menuFilePrintPreview", "Print Pre&view", none,
+            &wndMain::menuFilePrintPreview_Click);
+    addItem(file, "menuFilePrint", "&Print...", QKeySequence("Ctrl+P"),
+            &wndMain::menuFilePrint_Click);
+    file->addSeparator();
+    addItem(file, "menuFileExit", "E&xit", none, &wndMain::menuFileExit_Click);
+    // Print follows the applied feed each time the menu opens.
+    connect(file, &QMenu::aboutToShow, this,
+            [this] { menuItem("menuFilePrint")->setEnabled(State.FeedApplied); });
+
+    QMenu* specify = addMenu("menuSpecify", "&Input Info");
+    addItem(specify, "menuSpecifyProject", "Project &Information", none,
+            &wndMain::menuSpecifyProject_Click);
+    addItem(specify, "menuOptionsUnits", "&Units - Flow/Pressure/Temperature/Mass...",
+            QKeySequence("Ctrl+U"), &wndMain::menuOptionsUnits_Click);
+    addItem(specify, "menuSpecifyFeed", "&Feedwater", none, &wndMain::menuSpecifyFeed_Click);
+    addItem(specify, "menuSpecifyFlowRates", "Flow, Recovery, &Salt Passage", none,
+            &wndMain::menuSpecifyFlowRates_Click);
+    addItem(specify, "menuAnalyticalChemical", "&HYX Product Selection", none,
+            &wndMain::menuAnalyticalChemical_Click);
+    addItem(specify, "menuAnalyticalOptimize", "&Optimize/Maximize Recovery", none,
+            &wndMain::menuAnalyticalOptimize_Click);
+
+    QMenu* results = addMenu("menuResults", "&Results/Reports");
+    addItem(results, "menuView", "&View and Print", none, &wndMain::menuView_Click);
+    addItem(results, "menuGraphs", "&Graphical Displays", none, &wndMain::menuGraphs_Click);
+    addItem(results, "menuResultsTreated", "&Treated Feed with Acid and Pretreatment", none,
+            nullptr)
+        ->setVisible(false);
+    addItem(results, "menuResultsConc", "&Concentrate Analysis and Warnings", none,
+            &wndMain::menuResultsConc_Click);
+    addItem(results, "menuAnalyticalDose", "&Dose Data Calculator", none,
+            &wndMain::menuAnalyticalDose_Click);
+    addItem(results, "menuOptionsCustomize", "&Customize", none,
+            &wndMain::menuOptionsCustomize_Click);
+    addItem(results, "menuOptionsWindows", "Cascade &Windows", none, nullptr)->setEnabled(false);
+
+    addItem(nullptr, "menuSpecs", "S&pecs", none, &wndMain::menuSpecs_Click);
+    addItem(nullptr, "menuHelp", "&About", none, &wndMain::menuHelp_Click);
+    addItem(nullptr, "mnuContact", "&Contact Us", none, &wndMain::mnuContact_Click);
+
+    resizeTwips(12000, 9000);
+}
+
+QAction* wndMain::addItem(QMenu* menu, const std::string& name, const QString& caption,
+                          const QKeySequence& shortcut, void (wndMain::*command)()) {
+    QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
+    action->setObjectName(QString::fromStdString(name));
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    if (command) connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+    items_[name] = action;
+    return action;
+}
+
+QAction* wndMain::menuItem(const std::string& name) const {
+    auto it = items_.find(name);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+QMenu* wndMain::menu(const std::string& name) const {
+    auto it = menus_.find(name);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+void wndMain::formLoad() {
+    forms::Get<wndControls>();
+    DoEvents();
+    ShowDateTime();
+    DoEvents();
+    if (!InitProgram(this)) {
+        // The database could not be used: end here, before anything is written or shown.
+        EndProgram(1);
+        return;
+    }
+    DoEvents();
+    DoEvents();
+    MainWindowState = windowStateCode();
+    RunHook(Hooks().ShowFeed);
+}
+
+void wndMain::formResize() {
+    if (MainWindowState == 0 && windowStateCode() == 0) {
+        layOutStatusStrip();
+        return;
+    }
+    MainWindowState = windowStateCode();
+}
+
+void wndMain::layOutStatusStrip() {
+    const int width = widthTwips();
+    const int dateLeft = width - 120 - DateTimeWidth;
+    SetTwipsGeometry(txtDateTime, dateLeft, DateTimeWidth);
+    Line->setGeometry(TwipsToPixels(dateLeft - 60), 0, 2, wndStatus->height());
+    const int w = width - 240 - SloganWidth - DateTimeWidth;
+    SetTwipsGeometry(txtStatus, SloganLeft + SloganWidth + 60, std::max(w, 0));
+}
+
+bool wndMain::ConfirmSaveChanges() {
+    if (!State.ProjectDirty) return true;
+    const int16_t answer = ShowMessage(20);
+    if (answer == 2) return false; // Cancel
+    if (answer == 6) return Hooks().SaveProjectAs && Hooks().SaveProjectAs();
+    return true; // No
+}
+
+void wndMain::formQueryUnload(UnloadMode mode, bool& cancel) {
+    // File > Exit asked before it unloads; the close box asks here.
+    if (mode == UnloadMode::CloseBox && !ConfirmSaveChanges()) cancel = true;
+}
+
+void wndMain::formUnload() {
+    WriteSettings(this);
+    for (Form* form : forms::All())
+        if (form != this) form->unloadForm(UnloadMode::Code);
+}
+
+void wndMain::menuFileExit_Click() {
+    if (!ConfirmSaveChanges()) return;
+    ExitProgram();
+}
+
+bool wndMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::MouseButtonPress)
+        sendToBackIfMaximized();
+    return Form::eventFilter(watched, event);
+}
+
+void wndMain::sendToBackIfMaximized() {
+    // Keeps the program's separate windows in front of a maximised frame.
+    if (windowStateCode() == 2) lower();
+}
+
+void wndMain::menuFileNew_Click() { RunHook(Hooks().NewProject); }
+void wndMain::menuFileOpen_Click() {
+    sendToBackIfMaximized();
+    RunHook(Hooks().OpenProject);
+}
+void wndMain::menuFileSave_Click() {
+    sendToBackIfMaximized();
+    RunHook(Hooks().SaveProject);
+}
+void wndMain::menuFileSaveAs_Click() {
+    sendToBackIfMaximized();
+    RunHook(Hooks().SaveProjectAs);
+}
+void wndMain::menuFilePrintPreview_Click() {
+    sendToBackIfMaximized();
+    RunHook(Hooks().ShowResults);
+}
+void wndMain::menuFilePrint_Click() { RunHook(Hooks().ShowPrintDialog); }
+void wndMain::menuSpecifyProject_Click() {
+    sendToBackIfMaximized();
+    RunHook(Hooks().ShowProjectInfo);
+}
+void wndMain::menuOptionsUnits_Click() { RunHook(Hooks().ShowUnits); }
+
+void wndMain::menuSpecifyFeed_Click() {
+    CopyStream(RawFeedStream, AppliedFeedStream);
+    if (windowStateCode() == 1) setWindowStateCode(0);
+    RunHook(Hooks().ShowFeed);
+    CopyStream(AppliedFeedStream, RawFeedStream);
+}
+
+void wndMain::menuSpecifyFlowRates_Click() {
+    if (!State.FeedApplied) RunHook(Hooks().ApplyFeed);
+    RunHook(Hooks().ShowFlows);
+}
+
+void wndMain::menuAnalyticalChemical_Click() {
+    if (!State.FeedApplied) RunHook(Hooks().ApplyFeed);
+    RunHook(Hooks().ShowChemicals);
+}
+
+void wndMain::menuAnalyticalOptimize_Click() {
+    const ProjectData& project = Projects[0];
+    std::string name;
+    if (project.ProductIndex >= 0 && project.ProductIndex < ProductSlots)
+        name = Trim(project.ProductSnapshot[project.ProductIndex].Name);
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "none" || name.empty()) {
+        ShowBox(ProgramTitle, "You must select a HYX product first!", MsgButtons::OK, MsgIcon::None);
+        return;
+    }
+    if (!State.FeedApplied) RunHook(Hooks().ApplyFeed);
+    const std::string text = name + " is the currently selected or default HYX product.\r\n" +
+                             "Maximize Recovery based on current feedwater using " +
+                             "selected HYX Product? OK/Cancel";
+    if (ShowBox(ProgramTitle, text, MsgButtons::OKCancel, MsgIcon::None) == MsgResult::OK)
+        RunHook(Hooks().StartOptimize);
+}
+
+void wndMain::menuView_Click() {
+    sendToBackIfMaximized();
+    RunHook(Hooks().ShowResults);
+}
+
+void wndMain::menuGraphs_Click() {
+    sendToBackIfMaximized();
+    if (!State.FeedApplied) RunHook(Hooks().ApplyFeed);
+    RunHook(Hooks().ShowGraphs);
+}
+
+void wndMain::menuResultsConc_Click() {
+    sendToBackIfMaximized();
+    RunHook(Hooks().ShowConc);
+}
+
+void wndMain::menuAnalyticalDose_Click() {
+    sendToBackIfMaximized();
+    RunHook(Hooks().ShowDoseCalc);
+}
+
+void wndMain::menuOptionsCustomize_Click() {
+    forms::Get<dlgCustomize>().showForm();
+    if (Hooks().ResultsActive && Hooks().ResultsActive()) RunHook(Hooks().RefreshResults);
+}
+
+void wndMain::menuSpecs_Click() {
+    frmSpecs& specs = forms::Get<frmSpecs>();
+    specs.showForm();
+    if (specs.windowStateCode() == 1) specs.setWindowStateCode(0);
+}
+
+void wndMain::menuHelp_Click() {
+    sendToBackIfMaximized();
+    AboutMode = true;
+    forms::Get<wndSplash>().showForm();
+}
+
+void wndMain::mnuContact_Click() { forms::Get<frmContact>().showForm(); }

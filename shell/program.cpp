@@ -1,0 +1,94 @@
+#include "shell/program.h"
+
+#include "platform/qt/form.h"
+#include "shell/main_window.h"
+#include "shell/shell_hooks.h"
+
+#include <QCoreApplication>
+
+bool AboutMode = false;
+int16_t MainWindowState = 0;
+std::array<std::string, 6> Disclaimer;
+int16_t DisclaimerLines = 5;
+std::string DisclaimerText;
+
+namespace {
+std::string programFolder;
+bool ended = false;
+std::function<void(int)> endHandler;
+} // namespace
+
+ShellHooks& Hooks() {
+    static ShellHooks hooks;
+    return hooks;
+}
+
+std::string VersionLabel() {
+    return std::string(ProgramTitle) + " v. " + std::to_string(VersionMajor) + "." +
+           std::to_string(VersionMinor) + "." + std::to_string(VersionRevision);
+}
+
+void InitDisclaimer() {
+    DisclaimerLines = 5;
+    Disclaimer = {
+        "",
+        "   Information contained in this program and the recommendations it pro-",
+        "   are based on the results of HYX experience, application and testing.",
+        "   The information is believed to be accurate but are provided without ",
+        "   acceptance of liability for reliance thereon. As with all chemicals",
+        "   use carefully and dispose of containers in accordance with all laws.",
+    };
+}
+
+std::string BuildDisclaimerText() {
+    const std::string crlf2 = "\r\n\r\n";
+    return std::string("The information, test data and results shown in this program are based on ") +
+           "Orvenne, Inc. " +
+           "(HYX) experience and test work. They are believed to be accurate but " +
+           "the results that the buyer and/or user " +
+           "may actually obtain may be substantively different under actual field conditions. " +
+           "Because field conditions are not under our control, buyers and/or " +
+           "users should always carry out their own tests to determine the suitability " +
+           "of the product for their intended applications. Read and follow all label " +
+           "and MSDS directions and precautions before using the product." + crlf2 +
+           "HYX offers no warranty, either expressed or implied, including warranties for " +
+           "mechantability or fitness for a particular purpose. " + crlf2 +
+           "Under no circumstances shall HYX be liable for incidental, consequential " +
+           "or other damages for claims arising out of the use or handling of the product or "
+           "this program." +
+           crlf2 + "The sole remedy of the buyer and the sole liability of HYX " +
+           "for any claims shall be limited to no more than the actual purchase price paid for "
+           "the products.";
+}
+
+std::string ProgramFolder() {
+    if (!programFolder.empty()) return programFolder;
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+void SetProgramFolder(const std::string& folder) { programFolder = folder; }
+
+void CenterForm(Form& form) { form.centerOnScreen(); }
+
+void ExitProgram() {
+    if (wndMain* main = forms::Find<wndMain>()) {
+        // Its unload step writes the settings and closes the work windows.
+        if (!main->unloadForm(UnloadMode::Code)) return;
+    }
+    EndProgram(0);
+}
+
+void EndProgram(int exitCode) {
+    ended = true;
+    forms::DestroyAll();
+    if (endHandler)
+        endHandler(exitCode);
+    else
+        QCoreApplication::exit(exitCode);
+}
+
+bool ProgramEnded() { return ended; }
+
+void SetEndHandler(std::function<void(int)> handler) { endHandler = std::move(handler); }
+
+void ResetProgramEnded() { ended = false; }

@@ -1,0 +1,161 @@
+#include "shell/settings.h"
+
+#include "chemistry/app_paths.h"
+#include "chemistry/fixed_text.h"
+#include "chemistry/message_service.h"
+#include "chemistry/product_database.h"
+#include "chemistry/units.h"
+#include "chemistry/utilities.h"
+#include "platform/core/profile_file.h"
+#include "platform/qt/form.h"
+#include "shell/program.h"
+
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+
+std::array<bool, 4> PrintOptions{true, true, true, true};
+int16_t PrinterResolution = 0;
+bool CustomizedState = false;
+std::string UserInfo = PadCharacters(DefaultUserInfo, UserInfoLength);
+std::string ProgramName = PadCharacters(DefaultProgramName, ProgramNameLength);
+
+std::string PadCharacters(const std::string& text, size_t count) {
+    std::string out;
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size() && chars < count;) {
+        // Whole UTF-8 sequences only.
+        size_t len = 1;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
+        out.append(text, i, len);
+        i += len;
+        ++chars;
+    }
+    out.append(count - chars, ' ');
+    return out;
+}
+
+namespace {
+constexpr int MinWindowTwips = 1500;
+
+int Clamp16(int value) { return std::clamp(value, -32768, 32767); }
+
+// A unit selection from its text: only a whole number within the table is taken.
+void ReadUnit(const ProfileFile& profile, const char* key, const char* def, int16_t maxRow,
+              int16_t& unit) {
+    std::optional<double> value = ReadLocaleNumber(ReadIniString(profile, "UNITS", key, def));
+    if (!value || *value != std::floor(*value) || *value < 0 || *value > maxRow) return;
+    unit = static_cast<int16_t>(*value);
+}
+
+// A header text as stored, cut to its fixed length.
+std::string ReadHeaderText(const ProfileFile& profile, const char* key, const char* def,
+                           size_t length) {
+    std::optional<std::string> value = profile.get("OPTIONS", key);
+    return PadCharacters(value ? *value : std::string(def), length);
+}
+
+void ReadPlacement(const ProfileFile& profile, Form& main) {
+    int16_t state = ReadIniInteger(profile, "MAIN", "State", 0);
+    if (state != 2) state = 0; // a minimised window opens normal; unknown states too
+    const int screenWidth = ScreenWidthTwips();
+    const int screenHeight = ScreenHeightTwips();
+    int height = ReadIniInteger(profile, "MAIN", "Height", Clamp16(main.heightTwips()));
+    int width = ReadIniInteger(profile, "MAIN", "Width", Clamp16(main.widthTwips()));
+    int top = ReadIniInteger(profile, "MAIN", "Top", Clamp16(main.topTwips()));
+    int left = ReadIniInteger(profile, "MAIN", "Left", Clamp16(main.leftTwips()));
+    // Keep the window whole on the screen.
+    height = std::clamp(height, std::min(MinWindowTwips, screenHeight), screenHeight);
+    width = std::clamp(width, std::min(MinWindowTwips, screenWidth), screenWidth);
+    top = std::clamp(top, 0, screenHeight - height);
+    left = std::clamp(left, 0, screenWidth - width);
+    main.resizeTwips(width, height);
+    main.moveTwips(left, top);
+    main.setWindowStateCode(state);
+}
+} // namespace
+
+void ReadSettings(Form* mainWindow) {
+    ProfileFile profile;
+    profile.load(IniFile); // a missing file gives every default
+
+    if (mainWindow) ReadPlacement(profile, *mainWindow);
+
+    ReadUnit(profile, "Pressure", "0", UnitTableMaxRow(1), PressureUnit);
+    ReadUnit(profile, "FLOW", "4", UnitTableMaxRow(3), FlowUnit);
+    ReadUnit(profile, "TEMPERATURE", "0", 1, TemperatureUnit); // only deg F and deg C
+    ReadUnit(profile, "FLUX", "0", UnitTableMaxRow(4), FluxUnit);
+    ReadUnit(profile, "MASS", "1", UnitTableMaxRow(5), MassUnit);
+
+    const char* sections[4] = {"All", "Summary", "Graphs", "Dosing"};
+    for (int i = 0; i < 4; ++i) PrintOptions[i] = ReadIniInteger(profile, "OPTIONS", sections[i], -1) != 0;
+
+    PrinterResolution = ReadIniInteger(profile, "OPTIONS", "Printer_Resolution", 0);
+    if (PrinterResolution < 0 || PrinterResolution > 2) PrinterResolution = 0;
+
+    CustomizedState = ReadIniInteger(profile, "OPTIONS", "Customized_State", 0) != 0;
+    UserInfo = ReadHeaderText(profile, "User_Info", DefaultUserInfo, UserInfoLength);
+    ProgramName = ReadHeaderText(profile, "Program_Name", DefaultProgramName, ProgramNameLength);
+
+    DbPassword = DecodeIniPassword(ReadIniString(profile, "MAIN", "Password", ""));
+}
+
+bool WriteSettings(const Form* mainWindow) {
+    ProfileFile profile;
+    profile.load(IniFile); // keeps every key written by hand, the password among them
+    auto put = [&](const char* section, const char* key, int value) {
+        profile.set(section, key, std::to_string(value));
+    };
+    auto flag = [](bool value) { return value ? -1 : 0; };
+
+    if (mainWindow) {
+        const int16_t state = mainWindow->windowStateCode();
+        int height = mainWindow->heightTwips();
+        int width = mainWindow->widthTwips();
+        int top = mainWindow->topTwips();
+        int left = mainWindow->leftTwips();
+        if (state != 0) {
+            // Keep the normal placement for when the window is restored.
+            const QRect normal = mainWindow->normalGeometry();
+            if (normal.isValid()) {
+                height = PixelsToTwips(normal.height());
+                width = PixelsToTwips(normal.width());
+                top = PixelsToTwips(normal.y());
+                left = PixelsToTwips(normal.x());
+            }
+        }
+        put("MAIN", "State", state);
+        put("MAIN", "Height", Clamp16(height));
+        put("MAIN", "Width", Clamp16(width));
+        put("MAIN", "Top", Clamp16(top));
+        put("MAIN", "Left", Clamp16(left));
+    }
+    put("windows", "Wizard", 0);
+    put("UNITS", "Pressure", PressureUnit);
+    put("UNITS", "Temperature", TemperatureUnit);
+    put("UNITS", "Flow", FlowUnit);
+    put("UNITS", "Flux", FluxUnit);
+    put("UNITS", "Mass", MassUnit);
+    put("UNITS", "Volume", VolumeUnit);
+    put("OPTIONS", "All", flag(PrintOptions[0]));
+    put("OPTIONS", "Summary", flag(PrintOptions[1]));
+    put("OPTIONS", "Graphs", flag(PrintOptions[2]));
+    put("OPTIONS", "Dosing", flag(PrintOptions[3]));
+    put("OPTIONS", "Printer_Resolution", PrinterResolution);
+    put("OPTIONS", "Customized_State", flag(CustomizedState));
+    // The header texts too, so a customised header survives the restart.
+    profile.set("OPTIONS", "User_Info", Trim(UserInfo));
+    profile.set("OPTIONS", "Program_Name", Trim(ProgramName));
+
+    if (profile.save(IniFile)) return true;
+    ShowBox(ProgramTitle, "The settings could not be written to " + IniFile + ".",
+            MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
+}

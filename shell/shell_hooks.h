@@ -1,0 +1,43 @@
+#pragma once
+// Steps of start-up and commands of the main window that belong to windows built in other
+// libraries. Those libraries fill the hooks when the program starts; an empty hook does
+// nothing, so the menu command exists before its window does.
+#include <functional>
+
+struct ShellHooks {
+    // Program initialisation.
+    std::function<void()> SetGraphDefaults;
+    std::function<void()> ResetWindowFlags; // flags owned by the input, graph and tool windows
+    std::function<void()> NewProjectSetup;  // window side of a new project, after NewProjectData
+
+    // File menu. SaveProjectAs returns true only when the project was saved.
+    std::function<void()> NewProject;
+    std::function<void()> OpenProject;
+    std::function<void()> SaveProject;
+    std::function<bool()> SaveProjectAs;
+
+    // The feed window's Apply, run by commands that need the applied feed.
+    std::function<void()> ApplyFeed;
+
+    // Work windows opened by the menu.
+    std::function<void()> ShowResults;     // Print Preview, View and Print
+    std::function<void()> ShowPrintDialog; // modal
+    std::function<void()> ShowProjectInfo;
+    std::function<void()> ShowUnits;
+    std::function<void()> ShowFeed; // shows the feed window and gives it the focus
+    std::function<void()> ShowFlows;
+    std::function<void()> ShowChemicals;
+    std::function<void()> ShowGraphs;
+    std::function<void()> ShowConc;
+    std::function<void()> ShowDoseCalc;
+    std::function<void()> StartOptimize; // loads the recovery-search window
+    // The results window: whether it is active, and its refresh.
+    std::function<bool()> ResultsActive;
+    std::function<void()> RefreshResults;
+};
+
+ShellHooks& Hooks();
+
+template <class F, class... Args> void RunHook(const F& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
