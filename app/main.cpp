@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
 
     const QLocale locale = QLocale::system();
     const char decimal = SeparatorChar(locale.decimalPoint(), '.');
-    SetLocaleSeparators(decimal, SeparatorChar(locale.groupSeparator(), decimal == ',' ? '.' : ','));
+    SetLocaleSeparators(decimal,
+                        SeparatorChar(locale.groupSeparator(), decimal == ',' ? '.' : ','));
 
     QtMessageService messages;
     SetMessageService(&messages);

@@ -14,7 +14,8 @@
 std::string ContactText() {
     const ContactInfo& c = ContactRecord;
     std::string text = " " + Trim(c.Name);
-    for (const std::string* field : {&c.Address1, &c.Address2, &c.ph, &c.fax, &c.internet, &c.Email})
+    for (const std::string* field :
+         {&c.Address1, &c.Address2, &c.ph, &c.fax, &c.internet, &c.Email})
         text += "\r\n  " + Trim(*field);
     return text;
 }
@@ -38,11 +39,13 @@ frmContact::frmContact() : Form(FormKind::MdiChild) {
     top->addWidget(Image1);
     top->addWidget(Label1, 1);
     layout->addLayout(top, 1);
-    btnWeb = new QPushButton(QString("Visit our web page: %1").arg(MakerWebAddress), centralWidget());
+    btnWeb =
+        new QPushButton(QString("Visit our web page: %1").arg(MakerWebAddress), centralWidget());
     btnWeb->setObjectName("btnWeb");
     btnClose = new QPushButton("OK/Close", centralWidget());
     btnClose->setObjectName("btnClose");
-    for (QPushButton* b : {btnWeb, btnClose}) b->setAutoDefault(true);
+    for (QPushButton* b : {btnWeb, btnClose})
+        b->setAutoDefault(true);
     layout->addWidget(btnWeb);
     layout->addWidget(btnClose);
     connect(btnWeb, &QPushButton::clicked, this, &frmContact::btnWeb_Click);
@@ -54,6 +57,10 @@ void frmContact::formLoad() {
     Label1->setText(QString::fromStdString(ContactText()).replace("\r\n", "\n"));
 }
 
-void frmContact::btnWeb_Click() { OpenWebPage(MakerWebAddress, ProgramTitle); }
+void frmContact::btnWeb_Click() {
+    OpenWebPage(MakerWebAddress, ProgramTitle);
+}
 
-void frmContact::btnClose_Click() { unloadForm(); }
+void frmContact::btnClose_Click() {
+    unloadForm();
+}

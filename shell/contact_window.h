@@ -15,7 +15,7 @@ std::string ContactText();
 
 class frmContact : public Form {
     Q_OBJECT
-public:
+  public:
     frmContact();
 
     QLabel* Label1 = nullptr;
@@ -26,6 +26,6 @@ public:
     void btnWeb_Click();
     void btnClose_Click();
 
-protected:
+  protected:
     void formLoad() override;
 };

@@ -10,4 +10,6 @@ wndControls::wndControls() : Form(FormKind::TopLevel) {
     connect(Timer, &QTimer::timeout, this, [] { ShowDateTime(); });
 }
 
-void wndControls::formLoad() { Timer->start(); }
+void wndControls::formLoad() {
+    Timer->start();
+}

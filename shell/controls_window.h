@@ -7,10 +7,10 @@ class QTimer;
 
 class wndControls : public Form {
     Q_OBJECT
-public:
+  public:
     wndControls();
     QTimer* Timer = nullptr; // 10 s, runs the clock
 
-protected:
+  protected:
     void formLoad() override;
 };

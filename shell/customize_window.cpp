@@ -43,7 +43,8 @@ dlgCustomize::dlgCustomize() : Form(FormKind::MdiChild) {
     btnCancel->setObjectName("btnCancel");
     btnRestore = new QPushButton("Use Defaults", centralWidget());
     btnRestore->setObjectName("btnRestore");
-    for (QPushButton* b : {btnOK, btnCancel, btnRestore}) b->setAutoDefault(true);
+    for (QPushButton* b : {btnOK, btnCancel, btnRestore})
+        b->setAutoDefault(true);
     grid->addWidget(btnOK, 5, 0);
     grid->addWidget(btnCancel, 5, 1);
     grid->addWidget(btnRestore, 5, 2);
@@ -70,7 +71,9 @@ void dlgCustomize::btnOK_Click() {
     unloadForm();
 }
 
-void dlgCustomize::btnCancel_Click() { unloadForm(); }
+void dlgCustomize::btnCancel_Click() {
+    unloadForm();
+}
 
 void dlgCustomize::btnRestore_Click() {
     // The defaults the window shows go into the boxes; OK stores them, Cancel does not.

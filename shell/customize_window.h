@@ -8,7 +8,7 @@ class QPushButton;
 
 class dlgCustomize : public Form {
     Q_OBJECT
-public:
+  public:
     dlgCustomize();
 
     QLineEdit* txtUserName = nullptr;
@@ -22,7 +22,7 @@ public:
     void btnCancel_Click();
     void btnRestore_Click();
 
-protected:
+  protected:
     void formLoad() override;
     void formResize() override;
 };

@@ -2,6 +2,7 @@
 
 #include "chemistry/design_state.h"
 #include "chemistry/fixed_text.h"
+#include "chemistry/message_service.h"
 #include "chemistry/project.h"
 #include "chemistry/streams.h"
 #include "chemistry/utilities.h"
@@ -56,16 +57,23 @@ QString FormatClock(const QDateTime& time) {
         .arg(t.hour() < 12 ? "AM" : "PM");
 }
 
-void SetClockSource(std::function<QDateTime()> now) { clockSource = std::move(now); }
+void SetClockSource(std::function<QDateTime()> now) {
+    clockSource = std::move(now);
+}
 
 void ShowDateTime() {
     wndMain* main = forms::Find<wndMain>();
     if (!main) return;
-    main->txtDateTime->setText(FormatClock(clockSource ? clockSource() : QDateTime::currentDateTime()));
+    main->txtDateTime->setText(
+        FormatClock(clockSource ? clockSource() : QDateTime::currentDateTime()));
 }
 
-void DisablePrintMenu() { forms::Get<wndMain>().menuItem("menuFilePrint")->setEnabled(false); }
-void EnablePrintMenu() { forms::Get<wndMain>().menuItem("menuFilePrint")->setEnabled(true); }
+void DisablePrintMenu() {
+    forms::Get<wndMain>().menuItem("menuFilePrint")->setEnabled(false);
+}
+void EnablePrintMenu() {
+    forms::Get<wndMain>().menuItem("menuFilePrint")->setEnabled(true);
+}
 
 wndMain::wndMain() : Form(FormKind::TopLevel) {
     setWindowTitle("HYX Tarnvel - HYX Inc. Web Version");
@@ -158,6 +166,7 @@ wndMain::wndMain() : Form(FormKind::TopLevel) {
     addItem(nullptr, "mnuContact", "&Contact Us", none, &wndMain::mnuContact_Click);
 
     resizeTwips(12000, 9000);
+    centerOnScreen();
 }
 
 QAction* wndMain::addItem(QMenu* menu, const std::string& name, const QString& caption,
@@ -168,7 +177,8 @@ QAction* wndMain::addItem(QMenu* menu, const std::string& name, const QString& c
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
     }
-    if (command) connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+    if (command)
+        connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
     items_[name] = action;
     return action;
 }
@@ -233,6 +243,7 @@ void wndMain::formUnload() {
     WriteSettings(this);
     for (Form* form : forms::All())
         if (form != this) form->unloadForm(UnloadMode::Code);
+    EndProgram(0);
 }
 
 void wndMain::menuFileExit_Click() {
@@ -251,7 +262,9 @@ void wndMain::sendToBackIfMaximized() {
     if (windowStateCode() == 2) lower();
 }
 
-void wndMain::menuFileNew_Click() { RunHook(Hooks().NewProject); }
+void wndMain::menuFileNew_Click() {
+    RunHook(Hooks().NewProject);
+}
 void wndMain::menuFileOpen_Click() {
     sendToBackIfMaximized();
     RunHook(Hooks().OpenProject);
@@ -268,12 +281,16 @@ void wndMain::menuFilePrintPreview_Click() {
     sendToBackIfMaximized();
     RunHook(Hooks().ShowResults);
 }
-void wndMain::menuFilePrint_Click() { RunHook(Hooks().ShowPrintDialog); }
+void wndMain::menuFilePrint_Click() {
+    RunHook(Hooks().ShowPrintDialog);
+}
 void wndMain::menuSpecifyProject_Click() {
     sendToBackIfMaximized();
     RunHook(Hooks().ShowProjectInfo);
 }
-void wndMain::menuOptionsUnits_Click() { RunHook(Hooks().ShowUnits); }
+void wndMain::menuOptionsUnits_Click() {
+    RunHook(Hooks().ShowUnits);
+}
 
 void wndMain::menuSpecifyFeed_Click() {
     CopyStream(RawFeedStream, AppliedFeedStream);
@@ -301,7 +318,8 @@ void wndMain::menuAnalyticalOptimize_Click() {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == "none" || name.empty()) {
-        ShowBox(ProgramTitle, "You must select a HYX product first!", MsgButtons::OK, MsgIcon::None);
+        ShowBox(ProgramTitle, "You must select a HYX product first!", MsgButtons::OK,
+                MsgIcon::None);
         return;
     }
     if (!State.FeedApplied) RunHook(Hooks().ApplyFeed);
@@ -350,4 +368,6 @@ void wndMain::menuHelp_Click() {
     forms::Get<wndSplash>().showForm();
 }
 
-void wndMain::mnuContact_Click() { forms::Get<frmContact>().showForm(); }
+void wndMain::mnuContact_Click() {
+    forms::Get<frmContact>().showForm();
+}

@@ -15,7 +15,7 @@ class QFrame;
 
 class wndMain : public Form {
     Q_OBJECT
-public:
+  public:
     wndMain();
 
     // A menu item by its name ("menuFileExit", "menuFile" for the menu itself...).
@@ -56,14 +56,14 @@ public:
     void menuHelp_Click();
     void mnuContact_Click();
 
-protected:
+  protected:
     void formLoad() override;
     void formResize() override;
     void formQueryUnload(UnloadMode mode, bool& cancel) override;
     void formUnload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QAction* addItem(QMenu* menu, const std::string& name, const QString& caption,
                      const QKeySequence& shortcut, void (wndMain::*command)());
     void sendToBackIfMaximized();

@@ -42,7 +42,8 @@ void InitDisclaimer() {
 
 std::string BuildDisclaimerText() {
     const std::string crlf2 = "\r\n\r\n";
-    return std::string("The information, test data and results shown in this program are based on ") +
+    return std::string(
+               "The information, test data and results shown in this program are based on ") +
            "Orvenne, Inc. " +
            "(HYX) experience and test work. They are believed to be accurate but " +
            "the results that the buyer and/or user " +
@@ -66,16 +67,20 @@ std::string ProgramFolder() {
     return QCoreApplication::applicationDirPath().toStdString();
 }
 
-void SetProgramFolder(const std::string& folder) { programFolder = folder; }
+void SetProgramFolder(const std::string& folder) {
+    programFolder = folder;
+}
 
-void CenterForm(Form& form) { form.centerOnScreen(); }
+void CenterForm(Form& form) {
+    form.centerOnScreen();
+}
 
 void ExitProgram() {
-    if (wndMain* main = forms::Find<wndMain>()) {
-        // Its unload step writes the settings and closes the work windows.
-        if (!main->unloadForm(UnloadMode::Code)) return;
-    }
-    EndProgram(0);
+    // The main window's unload step writes the settings, closes the work windows and ends.
+    if (wndMain* main = forms::Find<wndMain>())
+        main->unloadForm(UnloadMode::Code);
+    else
+        EndProgram(0);
 }
 
 void EndProgram(int exitCode) {
@@ -87,8 +92,14 @@ void EndProgram(int exitCode) {
         QCoreApplication::exit(exitCode);
 }
 
-bool ProgramEnded() { return ended; }
+bool ProgramEnded() {
+    return ended;
+}
 
-void SetEndHandler(std::function<void(int)> handler) { endHandler = std::move(handler); }
+void SetEndHandler(std::function<void(int)> handler) {
+    endHandler = std::move(handler);
+}
 
-void ResetProgramEnded() { ended = false; }
+void ResetProgramEnded() {
+    ended = false;
+}

@@ -45,7 +45,9 @@ std::string PadCharacters(const std::string& text, size_t count) {
 namespace {
 constexpr int MinWindowTwips = 1500;
 
-int Clamp16(int value) { return std::clamp(value, -32768, 32767); }
+int Clamp16(int value) {
+    return std::clamp(value, -32768, 32767);
+}
 
 // A unit selection from its text: only a whole number within the table is taken.
 void ReadUnit(const ProfileFile& profile, const char* key, const char* def, int16_t maxRow,
@@ -95,7 +97,8 @@ void ReadSettings(Form* mainWindow) {
     ReadUnit(profile, "MASS", "1", UnitTableMaxRow(5), MassUnit);
 
     const char* sections[4] = {"All", "Summary", "Graphs", "Dosing"};
-    for (int i = 0; i < 4; ++i) PrintOptions[i] = ReadIniInteger(profile, "OPTIONS", sections[i], -1) != 0;
+    for (int i = 0; i < 4; ++i)
+        PrintOptions[i] = ReadIniInteger(profile, "OPTIONS", sections[i], -1) != 0;
 
     PrinterResolution = ReadIniInteger(profile, "OPTIONS", "Printer_Resolution", 0);
     if (PrinterResolution < 0 || PrinterResolution > 2) PrinterResolution = 0;
@@ -155,7 +158,7 @@ bool WriteSettings(const Form* mainWindow) {
     profile.set("OPTIONS", "Program_Name", Trim(ProgramName));
 
     if (profile.save(IniFile)) return true;
-    ShowBox(ProgramTitle, "The settings could not be written to " + IniFile + ".",
-            MsgButtons::OK, MsgIcon::Exclamation);
+    ShowBox(ProgramTitle, "The settings could not be written to " + IniFile + ".", MsgButtons::OK,
+            MsgIcon::Exclamation);
     return false;
 }

@@ -55,6 +55,12 @@ static void AskForTheSpecs() {
             MsgButtons::OK, MsgIcon::None);
 }
 
-void frmSpecs::lstChem_DblClick() { AskForTheSpecs(); }
-void frmSpecs::lstMSDS_DblClick() { AskForTheSpecs(); }
-void frmSpecs::btnOK_Click() { unloadForm(); }
+void frmSpecs::lstChem_DblClick() {
+    AskForTheSpecs();
+}
+void frmSpecs::lstMSDS_DblClick() {
+    AskForTheSpecs();
+}
+void frmSpecs::btnOK_Click() {
+    unloadForm();
+}

@@ -9,7 +9,7 @@ class QPushButton;
 
 class frmSpecs : public Form {
     Q_OBJECT
-public:
+  public:
     frmSpecs();
 
     QLabel* Label1 = nullptr;
@@ -22,6 +22,6 @@ public:
     void lstMSDS_DblClick();
     void btnOK_Click();
 
-protected:
+  protected:
     void formLoad() override;
 };

@@ -34,7 +34,8 @@ wndSplash::wndSplash() : Form(FormKind::TopLevel) {
     Command1->setObjectName("Command1");
     btnRead = new QPushButton("Read Terms and Conditions", centralWidget());
     btnRead->setObjectName("btnRead");
-    for (QPushButton* b : {Command1, btnRead}) b->setAutoDefault(true);
+    for (QPushButton* b : {Command1, btnRead})
+        b->setAutoDefault(true);
     layout->addWidget(Image2, 1);
     layout->addWidget(lblVersion);
     layout->addWidget(lblCheminfo);
@@ -49,7 +50,9 @@ wndSplash::wndSplash() : Form(FormKind::TopLevel) {
     resizeTwips(6000, 4200);
 }
 
-void wndSplash::formLoad() { centerOnScreen(); }
+void wndSplash::formLoad() {
+    centerOnScreen();
+}
 
 void wndSplash::formActivate() {
     lblVersion->setText(QString::fromStdString(VersionLabel()));
@@ -87,7 +90,9 @@ void wndSplash::Command1_Click() {
     State.ProjectDirty = false;
 }
 
-void wndSplash::btnRead_Click() { forms::Get<dlgDisclaimer>().showModal(); }
+void wndSplash::btnRead_Click() {
+    forms::Get<dlgDisclaimer>().showModal();
+}
 
 void wndSplash::formQueryUnload(UnloadMode mode, bool& cancel) {
     // Closing the start window without going on ends the program, as Quit does.
@@ -107,7 +112,8 @@ dlgDisclaimer::dlgDisclaimer() : Form(FormKind::TopLevel) {
     btnOK->setObjectName("btnOK");
     btnNo = new QPushButton("Quit - I don't accept these terms", centralWidget());
     btnNo->setObjectName("btnNo");
-    for (QPushButton* b : {btnOK, btnNo}) b->setAutoDefault(true);
+    for (QPushButton* b : {btnOK, btnNo})
+        b->setAutoDefault(true);
     layout->addWidget(lblDisclaimer, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnOK);
@@ -134,4 +140,6 @@ void dlgDisclaimer::btnOK_Click() {
     if (!AboutMode) State.ProjectDirty = false;
 }
 
-void dlgDisclaimer::btnNo_Click() { ExitProgram(); }
+void dlgDisclaimer::btnNo_Click() {
+    ExitProgram();
+}

@@ -8,7 +8,7 @@ class QPushButton;
 
 class wndSplash : public Form {
     Q_OBJECT
-public:
+  public:
     wndSplash();
 
     QLabel* Image2 = nullptr;
@@ -20,7 +20,7 @@ public:
     void Command1_Click();
     void btnRead_Click();
 
-protected:
+  protected:
     void formLoad() override;
     void formActivate() override;
     void formQueryUnload(UnloadMode mode, bool& cancel) override;
@@ -30,7 +30,7 @@ protected:
 class QPlainTextEdit;
 class dlgDisclaimer : public Form {
     Q_OBJECT
-public:
+  public:
     dlgDisclaimer();
 
     QPlainTextEdit* lblDisclaimer = nullptr;
@@ -40,6 +40,6 @@ public:
     void btnOK_Click();
     void btnNo_Click();
 
-protected:
+  protected:
     void formLoad() override;
 };

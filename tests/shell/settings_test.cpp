@@ -1,0 +1,189 @@
+#include "chemistry/app_paths.h"
+#include "chemistry/product_database.h"
+#include "platform/core/profile_file.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+class MainStandIn : public Form {
+  public:
+    MainStandIn() : Form(FormKind::TopLevel) {}
+};
+
+class Settings : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        IniFile = settingsFile();
+        InitUnits();
+    }
+    std::string value(const char* section, const char* key) {
+        ProfileFile p;
+        p.load(IniFile);
+        return p.get(section, key).value_or("<missing>");
+    }
+};
+} // namespace
+
+TEST_F(Settings, WrittenValuesReadBackAndTheHandPlacedPasswordStays) {
+    MainStandIn& main = forms::Get<MainStandIn>();
+    main.show();
+    main.resizeTwips(9000, 6000);
+    main.moveTwips(1500, 750);
+    PressureUnit = 3;
+    FlowUnit = 13;
+    TemperatureUnit = 1;
+    FluxUnit = 2;
+    MassUnit = 2;
+    VolumeUnit = 4;
+    PrintOptions = {true, false, true, false};
+    PrinterResolution = 2;
+    CustomizedState = true;
+    UserInfo = PadCharacters("Brackwater Engineering", UserInfoLength);
+    ProgramName = PadCharacters("Plant 7", ProgramNameLength);
+    ASSERT_TRUE(WriteSettings(&main));
+
+    const std::string written = ReadBytes(IniFile);
+    EXPECT_EQ(written.rfind(iniBytes, 0), 0u) << "the password line is kept as it was";
+    EXPECT_NE(written.find("[windows]\r\nWizard=0\r\n"), std::string::npos);
+    EXPECT_NE(written.find("[UNITS]\r\nPressure=3\r\nTemperature=1\r\nFlow=13\r\nFlux=2\r\n"
+                           "Mass=2\r\nVolume=4\r\n"),
+              std::string::npos);
+    EXPECT_NE(written.find("All=-1\r\nSummary=0\r\nGraphs=-1\r\nDosing=0\r\n"
+                           "Printer_Resolution=2\r\nCustomized_State=-1\r\n"
+                           "User_Info=Brackwater Engineering\r\nProgram_Name=Plant 7\r\n"),
+              std::string::npos);
+    EXPECT_EQ(value("MAIN", "Width"), "9000");
+    EXPECT_EQ(value("MAIN", "Left"), "1500");
+
+    InitUnits();
+    PrintOptions = {true, true, true, true};
+    PrinterResolution = 0;
+    CustomizedState = false;
+    UserInfo = ProgramName = "";
+    DbPassword.clear();
+    main.resizeTwips(6000, 4500);
+    main.moveTwips(0, 0);
+    ReadSettings(&main);
+    EXPECT_EQ(PressureUnit, 3);
+    EXPECT_EQ(FlowUnit, 13) << "written as Flow, read as FLOW";
+    EXPECT_EQ(TemperatureUnit, 1);
+    EXPECT_EQ(FluxUnit, 2);
+    EXPECT_EQ(MassUnit, 2);
+    EXPECT_EQ(VolumeUnit, 1) << "Volume is written but never read";
+    EXPECT_EQ(PrintOptions, (std::array<bool, 4>{true, false, true, false}));
+    EXPECT_EQ(PrinterResolution, 2);
+    EXPECT_TRUE(CustomizedState);
+    EXPECT_EQ(UserInfo, PadCharacters("Brackwater Engineering", 50));
+    EXPECT_EQ(ProgramName, "Plant 7        ");
+    EXPECT_EQ(DbPassword, HYX_TEST_DB_KEY);
+    EXPECT_EQ(main.widthTwips(), 9000);
+    EXPECT_EQ(main.heightTwips(), 6000);
+    EXPECT_EQ(main.leftTwips(), 1500);
+    EXPECT_EQ(main.topTwips(), 750);
+
+    // A second write keeps the password too.
+    ASSERT_TRUE(WriteSettings(&main));
+    EXPECT_EQ(ReadBytes(IniFile).rfind(iniBytes, 0), 0u);
+}
+
+TEST_F(Settings, MissingFileGivesTheDefaults) {
+    std::filesystem::remove(IniFile);
+    PrinterResolution = 2;
+    CustomizedState = true;
+    ReadSettings(nullptr);
+    EXPECT_EQ(PressureUnit, 0);
+    EXPECT_EQ(FlowUnit, 4);
+    EXPECT_EQ(TemperatureUnit, 0);
+    EXPECT_EQ(FluxUnit, 0);
+    EXPECT_EQ(MassUnit, 1);
+    EXPECT_EQ(PrintOptions, (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_EQ(PrinterResolution, 0);
+    EXPECT_FALSE(CustomizedState);
+    EXPECT_EQ(UserInfo, PadCharacters("HYX Incorporated", 50));
+    EXPECT_EQ(ProgramName, "HYXTarnvel     ");
+    EXPECT_FALSE(std::filesystem::exists(IniFile)) << "reading creates nothing";
+}
+
+TEST_F(Settings, ValuesOutOfRangeKeepTheirDefaults) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        std::function<int()> read;
+        int expected;
+    } cases[] = {
+        {"UNITS", "Pressure", "11", [] { return PressureUnit; }, 11},
+        {"UNITS", "Pressure", "12", [] { return PressureUnit; }, 0},
+        {"UNITS", "Pressure", "-1", [] { return PressureUnit; }, 0},
+        {"UNITS", "FLOW", "15", [] { return FlowUnit; }, 15},
+        {"UNITS", "FLOW", "16", [] { return FlowUnit; }, 4},
+        {"UNITS", "FLOW", "2.5", [] { return FlowUnit; }, 4},
+        {"UNITS", "TEMPERATURE", "1", [] { return TemperatureUnit; }, 1},
+        {"UNITS", "TEMPERATURE", "2", [] { return TemperatureUnit; }, 0},
+        {"UNITS", "FLUX", "4", [] { return FluxUnit; }, 0},
+        {"UNITS", "MASS", "abc", [] { return MassUnit; }, 1},
+        {"UNITS", "MASS", "3", [] { return MassUnit; }, 3},
+        {"OPTIONS", "Summary", "0", [] { return int(PrintOptions[1]); }, 0},
+        {"OPTIONS", "Summary", "5", [] { return int(PrintOptions[1]); }, 1},
+        {"OPTIONS", "Printer_Resolution", "1", [] { return int(PrinterResolution); }, 1},
+        {"OPTIONS", "Printer_Resolution", "3", [] { return int(PrinterResolution); }, 0},
+        {"OPTIONS", "Printer_Resolution", "-1", [] { return int(PrinterResolution); }, 0},
+        {"OPTIONS", "Customized_State", "7", [] { return int(CustomizedState); }, 1},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(IniFile,
+                   std::string("[") + c.section + "]\r\n" + c.key + "=" + c.value + "\r\n");
+        InitUnits();
+        ReadSettings(nullptr);
+        EXPECT_EQ(c.read(), c.expected) << c.key << "=" << c.value;
+    }
+}
+
+TEST_F(Settings, PlacementIsKeptOnTheScreen) {
+    MainStandIn& main = forms::Get<MainStandIn>();
+    main.show();
+    main.resizeTwips(6000, 4500);
+    main.moveTwips(300, 300);
+    const int screenW = ScreenWidthTwips();
+    const int screenH = ScreenHeightTwips();
+    struct Case {
+        const char* lines;
+        int width, height, left, top, state;
+    } cases[] = {
+        {"State=0\r\nHeight=4500\r\nWidth=6000\r\nTop=600\r\nLeft=900", 6000, 4500, 900, 600, 0},
+        // Larger than the screen, beyond 16 bits, off the screen.
+        {"Width=99999\r\nHeight=40000\r\nLeft=-500\r\nTop=-20", screenW, screenH, 0, 0, 0},
+        {"Width=6000\r\nHeight=4500\r\nLeft=32000\r\nTop=32000", 6000, 4500, screenW - 6000,
+         screenH - 4500, 0},
+        {"Width=0\r\nHeight=-5\r\nLeft=0\r\nTop=0", 1500, 1500, 0, 0, 0},
+        // A window saved minimised opens normal.
+        {"State=1\r\nWidth=6000\r\nHeight=4500\r\nLeft=0\r\nTop=0", 6000, 4500, 0, 0, 0},
+        {"State=9\r\nWidth=6000\r\nHeight=4500\r\nLeft=0\r\nTop=0", 6000, 4500, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        main.setWindowStateCode(0);
+        WriteBytes(IniFile, std::string("[MAIN]\r\n") + c.lines + "\r\n");
+        ReadSettings(&main);
+        FlushEvents();
+        EXPECT_EQ(main.windowStateCode(), c.state) << c.lines;
+        EXPECT_EQ(main.widthTwips(), c.width) << c.lines;
+        EXPECT_EQ(main.heightTwips(), c.height) << c.lines;
+        EXPECT_EQ(main.leftTwips(), c.left) << c.lines;
+        EXPECT_EQ(main.topTwips(), c.top) << c.lines;
+    }
+
+    WriteBytes(IniFile, "[MAIN]\r\nState=2\r\n");
+    ReadSettings(&main);
+    EXPECT_EQ(main.windowStateCode(), 2) << "a maximised window opens maximised";
+}
+
+TEST_F(Settings, HeaderTextsAreCutToTheirLengths) {
+    const std::string longName(60, 'C');
+    WriteBytes(IniFile,
+               "[OPTIONS]\r\nUser_Info=" + longName + "\r\nProgram_Name=Twenty characters...\r\n");
+    ReadSettings(nullptr);
+    EXPECT_EQ(UserInfo, std::string(50, 'C'));
+    EXPECT_EQ(ProgramName, "Twenty characte");
+    EXPECT_EQ(PadCharacters("Wasseraufbereitung Müller", 20), "Wasseraufbereitung M");
+    EXPECT_EQ(PadCharacters("Müller", 8), "Müller  ");
+}

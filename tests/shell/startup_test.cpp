@@ -1,0 +1,161 @@
+#include "chemistry/app_paths.h"
+#include "chemistry/product_database.h"
+#include "shell/controls_window.h"
+#include "shell/init_program.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+using StartUp = ShellTest;
+
+TEST_F(StartUp, StartWindowShowsTitleVersionAndButtons) {
+    wndSplash& splash = forms::Get<wndSplash>();
+    splash.showForm();
+    EXPECT_EQ(splash.windowTitle(), "HYX Tarnvel");
+    EXPECT_EQ(splash.lblVersion->text(), "HYX Tarnvel v. 3.4.1");
+    EXPECT_EQ(splash.Command1->text(), "Continue");
+    EXPECT_TRUE(splash.Command1->isEnabled());
+    EXPECT_EQ(splash.btnRead->text(), "Read Terms and Conditions");
+    EXPECT_FALSE(splash.btnRead->isHidden());
+    EXPECT_TRUE(splash.lblCheminfo->isHidden());
+    EXPECT_FALSE(forms::IsLoaded<wndMain>()) << "the main window waits for Continue";
+}
+
+TEST_F(StartUp, ContinueLoadsTheMainWindowWithAnUnchangedProject) {
+    wndMain& main = StartProgram();
+    EXPECT_FALSE(forms::IsLoaded<wndSplash>());
+    EXPECT_TRUE(main.isShown());
+    EXPECT_EQ(main.windowTitle(), "HYX Tarnvel - HYX Inc. Web Version");
+    EXPECT_FALSE(State.ProjectDirty);
+    EXPECT_FALSE(State.FeedApplied);
+    EXPECT_FALSE(main.menuItem("menuFilePrint")->isEnabled());
+    EXPECT_EQ(feedShown, 1) << "the load step opens the feed window";
+    EXPECT_TRUE(forms::IsLoaded<wndControls>());
+    EXPECT_TRUE(forms::Get<wndControls>().isHidden());
+    EXPECT_EQ(main.txtDateTime->text(), "3-Jun-03   2:05 PM");
+
+    EXPECT_EQ(ProgramVersion, "3.4");
+    EXPECT_EQ(AppPath, dir.path().string());
+    EXPECT_EQ(IniFile, dir.file("HYXTarnvel.ini"));
+    EXPECT_EQ(HelpFile, dir.file("HYX Tarnvel.hlp"));
+    EXPECT_EQ(DbFile, dir.file("HYX.MDB"));
+    EXPECT_EQ(DbVersion, "1.5") << "the database opened with the settings password";
+    EXPECT_EQ(Disclaimer[0], "");
+    EXPECT_EQ(Disclaimer[3],
+              "   The information is believed to be accurate but are provided without ");
+    EXPECT_TRUE(endCodes.empty());
+
+    // Unchanged: Exit asks nothing, writes the settings and ends.
+    main.menuItem("menuFileExit")->trigger();
+    EXPECT_TRUE(ProgramEnded());
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+    EXPECT_NE(ReadBytes(settingsFile()), iniBytes);
+}
+
+TEST_F(StartUp, QuitingTheTermsEndsWithoutTouchingTheSettings) {
+    wndSplash& splash = forms::Get<wndSplash>();
+    splash.showForm();
+    bool sawTerms = false;
+    QTimer::singleShot(0, [&] {
+        dlgDisclaimer* terms = forms::Find<dlgDisclaimer>();
+        ASSERT_NE(terms, nullptr);
+        sawTerms = true;
+        EXPECT_EQ(terms->windowTitle(), "HYX Tarnvel - Terms and Conditions");
+        EXPECT_TRUE(terms->isModal());
+        EXPECT_TRUE(terms->lblDisclaimer->isReadOnly());
+        EXPECT_TRUE(terms->lblDisclaimer->toPlainText().startsWith(
+            "The information, test data and results shown in this program are based on Orvenne, "
+            "Inc. (HYX) experience"));
+        EXPECT_EQ(terms->btnNo->text(), "Quit - I don't accept these terms");
+        terms->btnNo->click();
+    });
+    splash.btnRead->click();
+    FlushEvents();
+    EXPECT_TRUE(sawTerms);
+    EXPECT_TRUE(ProgramEnded());
+    EXPECT_EQ(endCodes.size(), 1u);
+    EXPECT_FALSE(forms::IsLoaded<wndMain>()) << "the main window is never created";
+    EXPECT_EQ(ReadBytes(settingsFile()), iniBytes);
+}
+
+TEST_F(StartUp, AcceptingTheTermsOpensTheMainWindow) {
+    wndSplash& splash = forms::Get<wndSplash>();
+    splash.showForm();
+    QTimer::singleShot(0, [&] { forms::Get<dlgDisclaimer>().btnOK->click(); });
+    splash.btnRead->click();
+    FlushEvents();
+    EXPECT_FALSE(forms::IsLoaded<wndSplash>());
+    EXPECT_FALSE(forms::IsLoaded<dlgDisclaimer>());
+    ASSERT_TRUE(forms::IsLoaded<wndMain>());
+    EXPECT_TRUE(forms::Find<wndMain>()->isShown());
+    EXPECT_FALSE(State.ProjectDirty);
+    EXPECT_FALSE(ProgramEnded());
+}
+
+TEST_F(StartUp, UnopenableDatabaseEndsWithoutSettingsOrMainWindow) {
+    WriteBytes(dir.file("HYX.MDB"), std::string(4096, 'x'));
+    boxes.answer(MsgResult::OK);
+    wndSplash& splash = forms::Get<wndSplash>();
+    splash.showForm();
+    splash.Command1->click();
+    FlushEvents();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Error opening database. Err Number = ", 0), 0u);
+    EXPECT_TRUE(ProgramEnded());
+    EXPECT_EQ(endCodes.size(), 1u);
+    EXPECT_FALSE(forms::IsLoaded<wndMain>());
+    EXPECT_EQ(ReadBytes(settingsFile()), iniBytes);
+}
+
+TEST_F(StartUp, AboutViewShowsTheDatabaseVersionAndDate) {
+    wndMain& main = StartProgram();
+    main.menuItem("menuHelp")->trigger();
+    EXPECT_TRUE(AboutMode);
+    wndSplash* about = forms::Find<wndSplash>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isShown());
+    EXPECT_EQ(about->Command1->text(), "OK");
+    EXPECT_TRUE(about->btnRead->isHidden());
+    EXPECT_FALSE(about->lblCheminfo->isHidden());
+    EXPECT_EQ(about->lblCheminfo->text(), "Data File version 1.5\nLast Update on: 03-Jun-2003");
+    EXPECT_EQ(about->lblVersion->text(), "HYX Tarnvel v. 3.4.1");
+    about->Command1->click();
+    FlushEvents();
+    EXPECT_FALSE(forms::IsLoaded<wndSplash>());
+    EXPECT_FALSE(ProgramEnded());
+}
+
+TEST_F(StartUp, PrefersTheNewDatabaseFile) {
+    EXPECT_EQ(ChooseDbFile(dir.path().string()), dir.file("HYX.MDB"));
+    WriteBytes(dir.file("HYX.N.MDB"), "x");
+    EXPECT_EQ(ChooseDbFile(dir.path().string()), dir.file("HYX.N.MDB"));
+}
+
+TEST(Clock, FormatsDayMonthYearAndTwelveHourTime) {
+    QLocale::setDefault(QLocale::c());
+    struct Case {
+        QDateTime time;
+        const char* text;
+    } cases[] = {
+        {QDateTime(QDate(2003, 6, 3), QTime(14, 5)), "3-Jun-03   2:05 PM"},
+        {QDateTime(QDate(2010, 12, 23), QTime(9, 30)), "23-Dec-10   9:30 AM"},
+        {QDateTime(QDate(2000, 1, 1), QTime(0, 7)), "1-Jan-00   12:07 AM"},
+        {QDateTime(QDate(2026, 2, 14), QTime(12, 0)), "14-Feb-26   12:00 PM"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatClock(c.time), c.text);
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST_F(StartUp, ClockTimerRewritesTheLabelEveryTenSeconds) {
+    wndMain& main = StartProgram();
+    QTimer* timer = forms::Get<wndControls>().Timer;
+    EXPECT_EQ(timer->interval(), 10000);
+    EXPECT_TRUE(timer->isActive());
+    SetClockSource([] { return QDateTime(QDate(2003, 6, 3), QTime(23, 59)); });
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_EQ(main.txtDateTime->text(), "3-Jun-03   11:59 PM");
+}
