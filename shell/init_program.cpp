@@ -3,6 +3,7 @@
 #include "chemistry/app_paths.h"
 #include "chemistry/chemicals.h"
 #include "chemistry/design_state.h"
+#include "chemistry/evaluation.h"
 #include "chemistry/ions.h"
 #include "chemistry/new_project.h"
 #include "chemistry/product_database.h"
@@ -44,15 +45,18 @@ bool InitProgram(Form* mainWindow) {
     InitChemicals();
     RunHook(Hooks().SetGraphDefaults);
     InitErrorText();
+    GraphDrawn = {false, false, false};
 
     ResetProjectData(Projects[0]);
 
+    ProductOK = false;
     State.FeedApplied = false;
     DisablePrintMenu();
     State.FlowsDefined = false;
     State.ChemApplied = false;
     State.GraphSweepActive = false;
     State.DayTankValid = false;
+    // GraphsAllDrawn, FeedBalanced, NaAdded and ClAdded belong to windows of other libraries.
     RunHook(Hooks().ResetWindowFlags);
 
     NewProjectData();

@@ -1,4 +1,5 @@
 #include "chemistry/app_paths.h"
+#include "chemistry/evaluation.h"
 #include "chemistry/product_database.h"
 #include "shell/controls_window.h"
 #include "shell/init_program.h"
@@ -25,7 +26,21 @@ TEST_F(StartUp, StartWindowShowsTitleVersionAndButtons) {
 }
 
 TEST_F(StartUp, ContinueLoadsTheMainWindowWithAnUnchangedProject) {
+    // Left over from an earlier run of the tables: start-up clears them.
+    State.FeedApplied = State.FlowsDefined = State.ChemApplied = State.DayTankValid = true;
+    ProductOK = true;
+    GraphDrawn = {true, true, true};
+    std::vector<std::string> steps;
+    Hooks().SetGraphDefaults = [&] { steps.push_back("graph defaults"); };
+    Hooks().ResetWindowFlags = [&] { steps.push_back("window flags"); };
+    Hooks().NewProjectSetup = [&] {
+        steps.push_back("new project");
+        EXPECT_TRUE(State.ProjectDirty) << "after the new project's data";
+    };
     wndMain& main = StartProgram();
+    EXPECT_EQ(steps, (std::vector<std::string>{"graph defaults", "window flags", "new project"}));
+    EXPECT_FALSE(State.FlowsDefined || State.ChemApplied || State.DayTankValid || ProductOK);
+    EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{false, false, false}));
     EXPECT_FALSE(forms::IsLoaded<wndSplash>());
     EXPECT_TRUE(main.isShown());
     EXPECT_EQ(main.windowTitle(), "HYX Tarnvel - HYX Inc. Web Version");
