@@ -128,10 +128,14 @@ bool WriteSettings(const Form* mainWindow) {
             // Keep the normal placement for when the window is restored.
             const QRect normal = mainWindow->normalGeometry();
             if (normal.isValid()) {
-                height = PixelsToTwips(normal.height());
-                width = PixelsToTwips(normal.width());
-                top = PixelsToTwips(normal.y());
-                left = PixelsToTwips(normal.x());
+                // normalGeometry leaves out the window frame that the other values include.
+                const QSize frame = mainWindow->frameGeometry().size() - mainWindow->size();
+                height = PixelsToTwips(normal.height() + frame.height());
+                width = PixelsToTwips(normal.width() + frame.width());
+                const QPoint offset =
+                    mainWindow->geometry().topLeft() - mainWindow->frameGeometry().topLeft();
+                top = PixelsToTwips(normal.y() - offset.y());
+                left = PixelsToTwips(normal.x() - offset.x());
             }
         }
         put("MAIN", "State", state);

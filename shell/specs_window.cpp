@@ -37,6 +37,7 @@ frmSpecs::frmSpecs() : Form(FormKind::TopLevel) {
 }
 
 void frmSpecs::formLoad() {
+    centerOnScreen();
     // Entries 1..SpecCount; an empty table leaves both lists empty.
     const int count = std::min<int>(SpecCount, static_cast<int>(SpecList.size()) - 1);
     for (int i = 1; i <= count; ++i) {

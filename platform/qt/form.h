@@ -6,6 +6,9 @@
 //   not when a message box closes over it or the program regains focus from another
 //   application, and never while it is already running;
 // - positions and sizes are in twips, 15 to a pixel.
+// A window builds its controls on centralWidget() in its constructor, binds its global
+// Loaded/Active flags with bindFlags, and overrides the steps it has (formLoad, formActivate,
+// formResize, formQueryUnload, formUnload). Change handlers: see change_handlers.h.
 #include <QMainWindow>
 
 #include <cstdint>

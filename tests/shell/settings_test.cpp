@@ -187,3 +187,27 @@ TEST_F(Settings, HeaderTextsAreCutToTheirLengths) {
     EXPECT_EQ(PadCharacters("Wasseraufbereitung Müller", 20), "Wasseraufbereitung M");
     EXPECT_EQ(PadCharacters("Müller", 8), "Müller  ");
 }
+
+TEST_F(Settings, MaximisedWindowKeepsItsNormalPlacement) {
+    MainStandIn& main = forms::Get<MainStandIn>();
+    main.show();
+    main.resizeTwips(6000, 4500);
+    main.moveTwips(750, 600);
+    FlushEvents();
+    main.setWindowStateCode(2);
+    FlushEvents();
+    ASSERT_TRUE(WriteSettings(&main));
+    EXPECT_EQ(value("MAIN", "State"), "2");
+    EXPECT_EQ(value("MAIN", "Width"), "6000");
+    EXPECT_EQ(value("MAIN", "Height"), "4500");
+    EXPECT_EQ(value("MAIN", "Left"), "750");
+    EXPECT_EQ(value("MAIN", "Top"), "600");
+}
+
+TEST_F(Settings, UnwritableFileIsReported) {
+    IniFile = dir.file("missing-folder/HYXTarnvel.ini");
+    boxes.answer(MsgResult::OK);
+    EXPECT_FALSE(WriteSettings(nullptr));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find(IniFile), std::string::npos);
+}

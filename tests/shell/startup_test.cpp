@@ -174,3 +174,24 @@ TEST_F(StartUp, ClockTimerRewritesTheLabelEveryTenSeconds) {
     QMetaObject::invokeMethod(timer, "timeout");
     EXPECT_EQ(main.txtDateTime->text(), "3-Jun-03   11:59 PM");
 }
+
+TEST_F(StartUp, ClosingTheStartWindowEndsLikeQuit) {
+    wndSplash& splash = forms::Get<wndSplash>();
+    splash.showForm();
+    splash.close();
+    FlushEvents();
+    EXPECT_TRUE(ProgramEnded());
+    EXPECT_FALSE(forms::IsLoaded<wndMain>());
+    EXPECT_EQ(ReadBytes(settingsFile()), iniBytes);
+}
+
+TEST_F(StartUp, ClosingTheAboutViewOnlyClosesIt) {
+    wndMain& main = StartProgram();
+    main.menuItem("menuHelp")->trigger();
+    ASSERT_TRUE(forms::IsLoaded<wndSplash>());
+    EXPECT_TRUE(forms::Find<wndSplash>()->close());
+    FlushEvents();
+    EXPECT_FALSE(forms::IsLoaded<wndSplash>());
+    EXPECT_FALSE(ProgramEnded());
+    EXPECT_TRUE(forms::IsLoaded<wndMain>());
+}

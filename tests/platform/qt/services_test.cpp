@@ -1,6 +1,7 @@
 #include "platform/qt/desktop_service.h"
 #include "platform/qt/file_dialog_service.h"
 #include "tests/support/recording_desktop.h"
+#include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QDir>
@@ -107,4 +108,23 @@ TEST(FileDialogService, CommonDialogFiltersBecomeQtFilters) {
               "Project Files (*.hyx);;All Files (*)");
     EXPECT_EQ(QtFilterOf("Water analysis|*.h2o;*.txt"), "Water analysis (*.h2o *.txt)");
     EXPECT_EQ(QtFilterOf(""), "");
+}
+
+TEST(FileDialogService, ScriptedAnswersInOrderAndFallbackCancels) {
+    FileDialogRequest request;
+    request.title = "Open Project";
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.choose("/data/plant.hyx");
+        dialogs.cancel();
+        FileDialogResult first = FileDialogs().ask(request);
+        EXPECT_TRUE(first.accepted);
+        EXPECT_EQ(first.fileName, "/data/plant.hyx");
+        EXPECT_FALSE(FileDialogs().ask(request).accepted);
+        ASSERT_EQ(dialogs.asked().size(), 2u);
+        EXPECT_EQ(dialogs.asked()[0].title, "Open Project");
+    }
+    FileDialogService* strict = SetFileDialogService(nullptr);
+    EXPECT_FALSE(FileDialogs().ask(request).accepted) << "no service: every dialog is cancelled";
+    SetFileDialogService(strict);
 }
