@@ -1,6 +1,7 @@
 #include "chemistry/new_project.h"
 
 #include "chemistry/app_paths.h"
+#include "chemistry/design_calc.h"
 #include "chemistry/design_state.h"
 #include "chemistry/fixed_text.h"
 #include "chemistry/ions.h"
@@ -13,6 +14,7 @@ void NewProjectData() {
     State.FeedEntered = false;
     State.ProjectDirty = true;
     State.LoadingProject = false;
+    DefaultConcLSI = 2.0;
     InitStreams();
     FeedTemperature = 25;
 
