@@ -3,6 +3,7 @@
 #include "platform/qt/file_dialog_service.h"
 #include "platform/qt/form.h"
 #include "platform/qt/qt_message_service.h"
+#include "shell/project_commands.h"
 #include "shell/splash_window.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     QtFileDialogService fileDialogs;
     SetFileDialogService(&fileDialogs);
 
+    InstallProjectCommands();
     forms::Get<wndSplash>().showForm();
     const int code = app.exec();
     SetFileDialogService(nullptr);

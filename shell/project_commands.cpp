@@ -1,0 +1,278 @@
+#include "shell/project_commands.h"
+
+#include "chemistry/app_paths.h"
+#include "chemistry/design_state.h"
+#include "chemistry/evaluation.h"
+#include "chemistry/fixed_text.h"
+#include "chemistry/message_service.h"
+#include "chemistry/new_project.h"
+#include "chemistry/product_work.h"
+#include "chemistry/project.h"
+#include "chemistry/project_file.h"
+#include "chemistry/recalc.h"
+#include "chemistry/streams.h"
+#include "chemistry/utilities.h"
+#include "platform/core/whole_file.h"
+#include "platform/qt/file_dialog_service.h"
+#include "platform/qt/form.h"
+#include "shell/main_window.h"
+#include "shell/shell_hooks.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+
+namespace {
+const char* const kTitle = "HYX Dose System Information";
+const char* const kSlogan = "Current file =";
+
+std::array<std::function<void()>, DataFormCount>& DataFormUnloaders() {
+    static std::array<std::function<void()>, DataFormCount> unloaders;
+    return unloaders;
+}
+
+// The status strip of the main window (there is nothing to write before it is loaded).
+void SetStatusStrip(const std::string& slogan, const std::string& status) {
+    if (wndMain* main = forms::Find<wndMain>()) {
+        main->txtSlogan->setText(QString::fromStdString(slogan));
+        main->txtStatus->setText(QString::fromStdString(status));
+    }
+}
+
+void Report(const std::string& text) {
+    ShowBox(kTitle, text, MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+double Now() {
+    return DateFromTime(static_cast<int64_t>(std::time(nullptr)));
+}
+
+FileDialogRequest DialogRequest(int kind, const std::string& title) {
+    FileDialogRequest r;
+    r.title = title;
+    if (kind == 1) {
+        r.filter = "Tarnvel Files (*.hyx)|*.hyx|All Files (*.*)|*.*";
+        r.defaultExt = "hyx";
+        r.fileName = ProjectFile.size() >= 2 ? ProjectFile : "*.hyx";
+    } else if (kind == 2) {
+        r.filter = "Water Files (*.h2o)|*.h2o|All Files (*.*)|*.*";
+        r.defaultExt = "h2o";
+        r.fileName = WaterFile.size() >= 2 ? WaterFile : "*.h2o";
+    }
+    return r;
+}
+
+std::string Ask(FileDialogRequest r) {
+    FileDialogResult result = FileDialogs().ask(r);
+    return result.accepted ? result.fileName : std::string();
+}
+
+// The reset part of New, after the question.
+void ResetToNewProject() {
+    WaitCursor wait;
+    SetStatusStrip(kSlogan, "New Project in progress");
+    ProjectDate = Now();
+    ResetProjectData(Projects[0]);
+
+    ProductOK = false;
+    State.FeedApplied = false;
+    DisablePrintMenu();
+    State.FlowsDefined = false;
+    State.ChemApplied = false;
+    State.GraphSweepActive = false;
+    State.DayTankValid = false;
+    GraphDrawn = {false, false, false};
+    RunHook(Hooks().ResetWindowFlags); // GraphsAllDrawn, the feed-balance flags
+    State.ProjectDirty = true;
+
+    NewProjectData();
+    RunHook(Hooks().NewProjectSetup); // the feed window's seawater box
+    State.SeawaterFlag = false;
+
+    State.LoadingProject = true;
+    RecalcAll(RecalcCaller::Main);
+    State.LoadingProject = false;
+    State.ProjectDirty = false;
+}
+
+// A saved product index against today's list: beyond the list it falls back to none; a product of
+// that index under another name stays selected. Either way the user is told.
+std::string CheckProductIndex(ProjectData& p) {
+    std::string notice;
+    const int index = std::clamp<int>(p.ProductIndex, 0, ProductSlots - 1);
+    const std::string saved = TrimRight(p.ProductSnapshot[index].Name);
+    const int today = std::min<int>(ProductWorkCount, static_cast<int>(ProductWorkList.size()) - 1);
+    if (index > today) {
+        notice = "The product list has changed since this project was saved: its "
+                 "product \"" +
+                 saved + "\" is no longer in the list, so no product is selected.";
+        p.ProductIndex = 0;
+    } else if (index > 0 && TrimRight(ProductWorkList[index].Name) != saved) {
+        notice = "The product list has changed since this project was saved: its "
+                 "product \"" +
+                 saved + "\" is now \"" + TrimRight(ProductWorkList[index].Name) +
+                 "\". Please check the product selection.";
+    }
+    if (p.ProductIndex2 > today) p.ProductIndex2 = 0;
+    return notice;
+}
+} // namespace
+
+void InstallProjectCommands() {
+    ShellHooks& hooks = Hooks();
+    hooks.NewProject = [] { NewProject(); };
+    hooks.OpenProject = [] { OpenProject(); };
+    hooks.SaveProject = [] { SaveProject(); };
+    hooks.SaveProjectAs = [] { return SaveProjectAs() == SaveOutcome::Saved; };
+}
+
+void RegisterDataForm(DataForm form, std::function<void()> unload) {
+    DataFormUnloaders()[static_cast<size_t>(form)] = std::move(unload);
+}
+
+void UnloadDataForms() {
+    for (const auto& unload : DataFormUnloaders())
+        RunHook(unload);
+}
+
+std::string ShowOpenFileDialog(int kind, const std::string& title) {
+    FileDialogRequest r = DialogRequest(kind, title);
+    r.mode = FileDialogRequest::Mode::Open;
+    return Ask(r);
+}
+
+std::string ShowSaveFileDialog(int kind, bool overwritePrompt, const std::string& title) {
+    FileDialogRequest r = DialogRequest(kind, title);
+    r.mode = FileDialogRequest::Mode::Save;
+    r.overwritePrompt = overwritePrompt;
+    r.fileMustExist = false;
+    return Ask(r);
+}
+
+bool AskSaveChanges() {
+    if (!State.ProjectDirty) return true;
+    const int16_t answer = ShowMessage(20);
+    if (answer == static_cast<int16_t>(MsgResult::Cancel)) return false;
+    if (answer == static_cast<int16_t>(MsgResult::Yes)) {
+        // A failed save must not be followed by dropping the project it did not save.
+        if (SaveProjectAs() == SaveOutcome::Failed) return false;
+    }
+    return true;
+}
+
+bool NewProject() {
+    if (!AskSaveChanges()) return false;
+    ResetToNewProject();
+    return true;
+}
+
+bool OpenProject() {
+    if (!AskSaveChanges()) return false;
+    const std::string path = ShowOpenFileDialog(1, "Tarnvel - Open File");
+    if (path.empty()) return false;
+    return LoadProjectFile(path);
+}
+
+SaveOutcome SaveProject() {
+    std::string path = ProjectFile;
+    if (path.empty()) path = ShowSaveFileDialog(1, false, "Enter Project File Name to Save");
+    if (path.empty()) return SaveOutcome::Cancelled;
+    if (!SaveProjectFile(path)) return SaveOutcome::Failed;
+    ProjectFile = path;
+    State.ProjectDirty = false;
+    return SaveOutcome::Saved;
+}
+
+SaveOutcome SaveProjectAs() {
+    const std::string path = ShowSaveFileDialog(1, true, "Enter Project File Name to SAVE");
+    if (path.empty()) return SaveOutcome::Cancelled;
+    if (!SaveProjectFile(path)) return SaveOutcome::Failed;
+    ProjectFile = path;
+    SetStatusStrip(kSlogan, ProjectFile);
+    State.ProjectDirty = false;
+    return SaveOutcome::Saved;
+}
+
+bool SaveProjectFile(const std::string& path) {
+    const double date = Now();
+    // The snapshot takes today's product list; the slots beyond it are reset.
+    ProjectData& p = Projects[0];
+    const int count = std::clamp<int>(
+        std::min<int>(ProductWorkCount, static_cast<int>(ProductWorkList.size()) - 1), 0,
+        ProductSlots - 1);
+    for (int i = 0; i <= count; ++i)
+        p.ProductSnapshot[i] = ProductWorkList[i];
+    for (int i = count + 1; i < ProductSlots; ++i)
+        ResetProductWork(p.ProductSnapshot[i]);
+
+    const ProjectFileHeader header{ProgramVersionNumber(ProgramVersion), date,
+                                   static_cast<int16_t>(count)};
+    const std::string bytes = EncodeProjectFile(header, p, State.SeawaterFlag);
+    const std::string why = ReplaceFileContents(path, bytes);
+    if (!why.empty()) {
+        Report("The project could not be saved to " + path + ": " + why +
+               ". The file was not changed and the project is still unsaved.");
+        return false;
+    }
+    ProjectDate = date;
+    return true;
+}
+
+bool LoadProjectFile(const std::string& path) {
+    std::string bytes;
+    if (std::string why = ReadWholeFile(path, bytes, MaxProjectFileBytes); !why.empty()) {
+        Report("The project file " + path + " could not be read: " + why +
+               ". The current project is unchanged.");
+        return false;
+    }
+    ProjectFileContents contents;
+    if (std::string why = DecodeProjectFile(bytes, contents); !why.empty()) {
+        Report("The file " + path + " is not a project file or is damaged (" + why +
+               "). The current project is unchanged.");
+        return false;
+    }
+
+    // The file is whole and sound: from here on it replaces the current project.
+    UnloadDataForms();
+    ResetToNewProject();
+    Projects[1] = std::move(contents.Project);
+    ProjectDate = contents.Header.ProjectDate;
+    if (contents.SeawaterFlagRead)
+        State.SeawaterFlag = contents.SeawaterFlag;
+    else
+        ShowBox("", "62 Input past end of file", MsgButtons::OK, MsgIcon::None);
+
+    State.LoadingProject = true;
+    RunHook(Hooks().ShowProjectInfo);
+    DoEvents();
+    State.LoadingProject = false;
+
+    std::string productNotice;
+    {
+        WaitCursor wait;
+        SetStatusStrip(kSlogan, "Loading new file.....");
+        ProjectData& loaded = Projects[1];
+        productNotice = CheckProductIndex(loaded);
+        Projects[0] = Projects[1];
+        ProjectFile = path;
+    }
+    SetStatusStrip(kSlogan, ProjectFile);
+
+    const ProjectData& p = Projects[0];
+    for (int k = 0; k < StreamCount; ++k)
+        Streams[k] = p.StreamCopy[k];
+    Flows.FeedFlow = p.FeedFlow;
+    Flows.ConcFlow = p.ConcFlow;
+    Flows.PermFlow = p.PermFlow;
+    Flows.RecycleFlow = p.RecycleFlow;
+    Flows.SysRecoveryPct = p.SysRecoveryPct;
+    Flows.RORecoveryPct = p.RORecoveryPct;
+    State.DayTankValid = false;
+    State.FlowsDefined = false;
+    State.ChemApplied = false;
+    RunHook(Hooks().ShowFeed);
+    if (!productNotice.empty()) Report(productNotice);
+    return true;
+}

@@ -1,0 +1,418 @@
+#include "shell/project_commands.h"
+
+#include "chemistry/app_paths.h"
+#include "chemistry/chemicals.h"
+#include "chemistry/design_state.h"
+#include "chemistry/new_project.h"
+#include "chemistry/product_database.h"
+#include "chemistry/product_work.h"
+#include "chemistry/project.h"
+#include "chemistry/project_file.h"
+#include "chemistry/units.h"
+#include "platform/core/whole_file.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "shell/shell_hooks.h"
+#include "tests/support/scripted_file_dialogs.h"
+#include "tests/support/scripted_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+
+#include <csignal>
+#include <filesystem>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void UseProducts(std::initializer_list<const char*> names) {
+    Products.assign(1, ProductInfo{});
+    for (const char* name : names) {
+        ProductInfo p;
+        p.ChemName = name;
+        p.SpecificGravity = 1.2;
+        p.MaxCaSO4 = 3.0;
+        Products.push_back(p);
+    }
+    if (Products.size() > 1) Products[0] = Products[1];
+    ProductCount = static_cast<int16_t>(names.size());
+    BuildProductWorkList();
+}
+
+std::string Bytes(const fs::path& p) {
+    std::string b;
+    EXPECT_EQ(ReadWholeFile(p.string(), b, MaxProjectFileBytes), "") << p;
+    return b;
+}
+
+// The record as the file would hold it, for comparing whole projects.
+std::string Record(const ProjectData& p) {
+    return EncodeProjectFile(ProjectFileHeader{}, p, State.SeawaterFlag);
+}
+
+class ProjectCommands : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(HYX_TEST_BUILD) / ("project_commands_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // The main window, started from a copy of the program folder so that nothing it writes
+        // lands in the build; then a product list of our own.
+        const fs::path program = dir / "program";
+        fs::create_directories(program);
+        const fs::path bin = fs::path(HYX_TEST_BUILD).parent_path() / "bin";
+        for (const char* f : {"HYX.MDB", "HYXTarnvel.ini"})
+            fs::copy_file(bin / f, program / f, fs::copy_options::overwrite_existing);
+        SetProgramFolder(program.string());
+        forms::Get<wndMain>();
+        UseProducts({"HYX 100", "HYX 200", "HYX 300"});
+        ResetProjectData(Projects[0]);
+        NewProjectData();
+        ProgramVersion = "3.4.0";
+        State.ProjectDirty = false;
+    }
+    void TearDown() override {
+        Hooks() = ShellHooks{};
+        forms::DestroyAll();
+        ProjectFile.clear();
+        fs::remove_all(dir);
+    }
+
+    std::string Strip() {
+        wndMain* main = forms::Find<wndMain>();
+        if (!main) return "";
+        return main->txtSlogan->text().toStdString() + " " + main->txtStatus->text().toStdString();
+    }
+
+    // A project with something in every kind of field.
+    void FillProject() {
+        ProjectData& p = Projects[0];
+        p.ProjectName = "Caf\xC3\xA9 plant";
+        p.ClientName = "Orvenne";
+        p.Comments = "two\r\nlines";
+        p.FeedAnalysisName = "Well 3";
+        p.ProductIndex = 2;
+        p.FeedDose = 3.5;
+        p.AcidChoice = {false, true, false, false, false, false, false};
+        p.StreamCopy[0].IonConc[IonCa] = 80;
+        State.SeawaterFlag = true;
+        State.ProjectDirty = true;
+    }
+
+    fs::path SaveAs(const std::string& name) {
+        const fs::path path = dir / name;
+        dialogs.choose(path.string());
+        EXPECT_EQ(SaveProjectAs(), SaveOutcome::Saved);
+        return path;
+    }
+
+    ScriptedMessages messages;
+    ScriptedFileDialogs dialogs;
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(ProjectCommands, SaveOpenSaveGivesTheSameBytesApartFromTheDate) {
+    FillProject();
+    const fs::path first = SaveAs("first.hyx");
+    EXPECT_EQ(ProjectFile, first.string());
+    EXPECT_FALSE(State.ProjectDirty);
+    EXPECT_EQ(Strip(), "Current file = " + first.string());
+    const std::string before = Record(Projects[0]);
+
+    // "é" is one byte on disk.
+    const std::string b1 = Bytes(first);
+    EXPECT_EQ(b1.substr(18, 2), std::string("\x0A\x00", 2));
+    EXPECT_EQ(b1.substr(20, 10), "Caf\xE9 plant");
+    EXPECT_EQ(b1.substr(0, 8), std::string("\x33\x33\x33\x33\x33\x33\x0B\x40", 8)); // 3.4
+
+    ASSERT_TRUE(NewProject());
+    EXPECT_EQ(Projects[0].ProjectName, "");
+    EXPECT_EQ(ProjectFile, "");
+    EXPECT_EQ(Strip(), "Current file = New Project in progress");
+
+    dialogs.choose(first.string());
+    ASSERT_TRUE(OpenProject());
+    EXPECT_EQ(Projects[0].ProjectName, "Caf\xC3\xA9 plant");
+    EXPECT_EQ(Record(Projects[0]), before);
+    EXPECT_TRUE(State.SeawaterFlag);
+    EXPECT_FALSE(State.FeedApplied);
+    EXPECT_FALSE(State.ProjectDirty);
+    EXPECT_EQ(Streams[0].IonConc[IonCa], 80);
+    EXPECT_EQ(Flows.FeedFlow, Projects[0].FeedFlow);
+    EXPECT_EQ(ProjectFile, first.string());
+    EXPECT_EQ(Strip(), "Current file = " + first.string());
+
+    const std::string b2 = Bytes(SaveAs("second.hyx"));
+    ASSERT_EQ(b2.size(), b1.size());
+    EXPECT_EQ(b2.substr(0, 8), b1.substr(0, 8));
+    EXPECT_EQ(b2.substr(16), b1.substr(16));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(ProjectCommands, FileDialogsOfTheProjectCommands) {
+    dialogs.cancel();
+    EXPECT_EQ(OpenProject(), false);
+    dialogs.cancel();
+    EXPECT_EQ(SaveProject(), SaveOutcome::Cancelled);
+    ProjectFile = "/somewhere/p.hyx";
+    dialogs.cancel();
+    EXPECT_EQ(SaveProjectAs(), SaveOutcome::Cancelled);
+    EXPECT_EQ(ProjectFile, "/somewhere/p.hyx"); // Cancel keeps the current name
+    WaterFile = "w";                            // shorter than two characters: no name
+    dialogs.cancel();
+    EXPECT_EQ(ShowOpenFileDialog(2, "Open Water"), "");
+    WaterFile.clear();
+
+    const auto& a = dialogs.asked();
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0].title, "Tarnvel - Open File");
+    EXPECT_EQ(a[0].mode, FileDialogRequest::Mode::Open);
+    EXPECT_EQ(a[0].filter, "Tarnvel Files (*.hyx)|*.hyx|All Files (*.*)|*.*");
+    EXPECT_EQ(a[0].defaultExt, "hyx");
+    EXPECT_EQ(a[0].fileName, "*.hyx");
+    EXPECT_EQ(a[1].title, "Enter Project File Name to Save");
+    EXPECT_EQ(a[1].mode, FileDialogRequest::Mode::Save);
+    EXPECT_FALSE(a[1].overwritePrompt);
+    EXPECT_EQ(a[2].title, "Enter Project File Name to SAVE");
+    EXPECT_TRUE(a[2].overwritePrompt);
+    EXPECT_EQ(a[2].fileName, "/somewhere/p.hyx");
+    EXPECT_EQ(a[3].filter, "Water Files (*.h2o)|*.h2o|All Files (*.*)|*.*");
+    EXPECT_EQ(a[3].defaultExt, "h2o");
+    EXPECT_EQ(a[3].fileName, "*.h2o");
+}
+
+TEST_F(ProjectCommands, ChangedProjectAsksOnceAndCancelLeavesEverything) {
+    FillProject();
+    const std::string before = Record(Projects[0]);
+
+    messages.answer(MsgResult::Cancel);
+    EXPECT_FALSE(NewProject());
+    messages.answer(MsgResult::Cancel);
+    EXPECT_FALSE(OpenProject());
+    EXPECT_EQ(Record(Projects[0]), before);
+    EXPECT_TRUE(State.ProjectDirty);
+
+    // No: one question, then the open dialog and the load.
+    const fs::path saved = SaveAs("p.hyx");
+    State.ProjectDirty = true;
+    messages.clear();
+    messages.answer(MsgResult::No);
+    dialogs.choose(saved.string());
+    EXPECT_TRUE(OpenProject());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "Save Changes");
+    EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::YesNoCancel);
+
+    // Yes runs Save As; New goes on after a cancelled save dialog.
+    State.ProjectDirty = true;
+    messages.answer(MsgResult::Yes);
+    dialogs.cancel();
+    EXPECT_TRUE(NewProject());
+    EXPECT_FALSE(State.ProjectDirty);
+}
+
+TEST_F(ProjectCommands, DamagedFilesAreRefusedAndTheProjectStaysAsItWas) {
+    FillProject();
+    const std::string good = Bytes(SaveAs("good.hyx"));
+    ProjectFile = (dir / "current.hyx").string();
+    State.ProjectDirty = true;
+    const std::string before = Record(Projects[0]);
+    const StreamInfo feedBefore = Streams[0];
+
+    auto variant = [&](const std::string& name, std::string bytes) {
+        const fs::path p = dir / name;
+        EXPECT_EQ(ReplaceFileContents(p.string(), bytes), "");
+        return p;
+    };
+    auto flip = [&](size_t at, uint8_t mask) {
+        std::string b = good;
+        b.at(at) = static_cast<char>(b.at(at) ^ mask);
+        return b;
+    };
+    const size_t textsEnd = 18 + 5 * 2 + 10 + 7 + 0 + 0 + 10;
+    fs::create_directories(dir / "folder.hyx");
+    const fs::path cases[] = {
+        variant("empty.hyx", ""),
+        variant("text.hyx", "[STREAM]\r\nName=Well 3\r\npH=7.2\r\n"),
+        variant("header.hyx", good.substr(0, 12)),
+        variant("in-a-text.hyx", good.substr(0, 24)),
+        variant("in-units.hyx", good.substr(0, textsEnd + 3)),
+        variant("in-snapshot.hyx", good.substr(0, textsEnd + 290 + 700)),
+        variant("in-streams.hyx", good.substr(0, good.size() - 500)),
+        variant("in-seawater.hyx", good.substr(0, good.size() - 1)),
+        variant("name-length.hyx", flip(19, 0x40)),
+        variant("comment-length.hyx", flip(18 + 2 + 10 + 2 + 7 + 2 + 2 + 1, 0x7F)),
+        variant("membrane.hyx", flip(textsEnd + 72, 0x10)),
+        variant("flow-unit.hyx", flip(textsEnd + 2, 0x20)),
+        dir / "missing.hyx",
+        dir / "folder.hyx",
+    };
+    for (const fs::path& path : cases) {
+        SCOPED_TRACE(path.filename().string());
+        messages.clear();
+        messages.answer(MsgResult::No); // "Save Changes"
+        messages.answer(MsgResult::OK); // the refusal
+        dialogs.choose(path.string());
+        EXPECT_FALSE(OpenProject());
+        ASSERT_EQ(messages.shown().size(), 2u);
+        EXPECT_NE(messages.shown()[1].text.find(path.string()), std::string::npos);
+        EXPECT_NE(messages.shown()[1].text.find("unchanged"), std::string::npos);
+        EXPECT_EQ(Record(Projects[0]), before);
+        EXPECT_EQ(Streams[0].IonConc, feedBefore.IonConc);
+        EXPECT_EQ(ProjectFile, (dir / "current.hyx").string());
+        EXPECT_TRUE(State.ProjectDirty);
+        EXPECT_TRUE(State.SeawaterFlag);
+    }
+}
+
+TEST_F(ProjectCommands, FileEndingBeforeTheSeawaterFlagLoadsWithAMessage) {
+    FillProject();
+    const std::string good = Bytes(SaveAs("good.hyx"));
+    const fs::path cut = dir / "cut.hyx";
+    ASSERT_EQ(ReplaceFileContents(cut.string(), good.substr(0, good.size() - 2)), "");
+    State.ProjectDirty = false;
+    messages.answer(MsgResult::OK);
+    dialogs.choose(cut.string());
+    EXPECT_TRUE(OpenProject());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "");
+    EXPECT_EQ(messages.shown()[0].text, "62 Input past end of file");
+    EXPECT_FALSE(State.SeawaterFlag);
+    EXPECT_EQ(Projects[0].ProjectName, "Caf\xC3\xA9 plant");
+}
+
+TEST_F(ProjectCommands, ChangedProductListLoadsWithAWarning) {
+    FillProject(); // product 2, "HYX 200"
+    const fs::path path = SaveAs("p.hyx");
+
+    struct Case {
+        std::initializer_list<const char*> today;
+        int16_t index;
+        const char* says;
+    } cases[] = {
+        {{"HYX 100", "HYX 200"}, 2, nullptr},
+        {{"HYX 100", "HYX 250", "HYX 300"}, 2, "\"HYX 200\" is now \"HYX 250\""},
+        {{"HYX 100"}, 0, "\"HYX 200\" is no longer in the list"},
+    };
+    for (const Case& c : cases) {
+        UseProducts(c.today);
+        messages.clear();
+        if (c.says) messages.answer(MsgResult::OK);
+        dialogs.choose(path.string());
+        State.ProjectDirty = false;
+        EXPECT_TRUE(OpenProject());
+        EXPECT_EQ(Projects[0].ProductIndex, c.index);
+        EXPECT_EQ(Projects[0].ProductSnapshot[2].Name, "HYX 200");
+        if (c.says) {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_NE(messages.shown()[0].text.find(c.says), std::string::npos)
+                << messages.shown()[0].text;
+        } else {
+            EXPECT_TRUE(messages.shown().empty());
+        }
+    }
+}
+
+TEST_F(ProjectCommands, FailedSaveReportsAndKeepsTheOldFileAndTheChangedMark) {
+    FillProject();
+    const fs::path path = SaveAs("p.hyx");
+    const std::string old = Bytes(path);
+    Projects[0].Comments = std::string(5000, 'c'); // a longer project
+    State.ProjectDirty = true;
+
+    // Targets that cannot be written, even by root.
+    fs::create_directories(dir / "a folder.hyx");
+    for (const fs::path& bad : {dir / "missing" / "p.hyx", dir / "a folder.hyx"}) {
+        SCOPED_TRACE(bad.string());
+        messages.clear();
+        messages.answer(MsgResult::OK);
+        dialogs.choose(bad.string());
+        EXPECT_EQ(SaveProjectAs(), SaveOutcome::Failed);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_NE(messages.shown()[0].text.find(bad.string()), std::string::npos);
+        EXPECT_EQ(ProjectFile, path.string());
+        EXPECT_TRUE(State.ProjectDirty);
+    }
+
+    // New with Yes to "Save Changes" and a failed save keeps the unsaved project.
+    const std::string unsaved = Record(Projects[0]);
+    messages.clear();
+    messages.answer(MsgResult::Yes);
+    messages.answer(MsgResult::OK);
+    dialogs.choose((dir / "missing" / "p.hyx").string());
+    EXPECT_FALSE(NewProject());
+    EXPECT_EQ(Record(Projects[0]), unsaved);
+    EXPECT_TRUE(State.ProjectDirty);
+
+    // The disk fills up halfway through the new file: the old one stays whole.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    messages.clear();
+    messages.answer(MsgResult::OK);
+    const SaveOutcome outcome = SaveProject();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(outcome, SaveOutcome::Failed);
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(Bytes(path), old);
+    EXPECT_TRUE(State.ProjectDirty);
+    for (const auto& entry : fs::directory_iterator(dir)) // no temporary file left behind
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+
+    // A completed save clears the mark; a shorter project afterwards keeps no old tail.
+    EXPECT_EQ(SaveProject(), SaveOutcome::Saved);
+    EXPECT_FALSE(State.ProjectDirty);
+    const size_t longer = Bytes(path).size();
+    Projects[0].Comments.clear();
+    EXPECT_EQ(SaveProject(), SaveOutcome::Saved);
+    EXPECT_EQ(Bytes(path).size(), longer - 5000);
+}
+
+TEST_F(ProjectCommands, MenuCommandsAndTheExitQuestionRunTheProjectCommands) {
+    InstallProjectCommands();
+    wndMain& main = *forms::Find<wndMain>();
+    FillProject();
+
+    const fs::path path = dir / "menu.hyx";
+    dialogs.choose(path.string());
+    main.menuItem("menuFileSaveAs")->trigger();
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(State.ProjectDirty);
+    EXPECT_EQ(Strip(), "Current file = " + path.string());
+
+    // Exit's question: Yes saves through Save As; a failed save keeps the program running.
+    State.ProjectDirty = true;
+    messages.answer(MsgResult::Yes);
+    dialogs.choose((dir / "menu2.hyx").string());
+    EXPECT_TRUE(wndMain::ConfirmSaveChanges());
+    EXPECT_TRUE(fs::exists(dir / "menu2.hyx"));
+    State.ProjectDirty = true;
+    messages.answer(MsgResult::Yes);
+    messages.answer(MsgResult::OK);
+    dialogs.choose((dir / "missing" / "p.hyx").string());
+    EXPECT_FALSE(wndMain::ConfirmSaveChanges());
+    EXPECT_TRUE(State.ProjectDirty);
+
+    State.ProjectDirty = false;
+    main.menuItem("menuFileNew")->trigger();
+    EXPECT_EQ(Strip(), "Current file = New Project in progress");
+    dialogs.choose(path.string());
+    main.menuItem("menuFileOpen")->trigger();
+    EXPECT_EQ(Projects[0].ClientName, "Orvenne");
+    Projects[0].ClientName = "Other";
+    State.ProjectDirty = true;
+    main.menuItem("menuFileSave")->trigger();
+    EXPECT_FALSE(State.ProjectDirty);
+}
