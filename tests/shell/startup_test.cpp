@@ -125,6 +125,31 @@ TEST_F(StartUp, UnopenableDatabaseEndsWithoutSettingsOrMainWindow) {
     EXPECT_EQ(ReadBytes(settingsFile()), iniBytes);
 }
 
+TEST_F(StartUp, SeriousDatabaseErrorEndsOnCancelAndGoesOnAfterOk) {
+    // A database without products: the serious read error.
+    for (MsgResult answer : {MsgResult::Cancel, MsgResult::OK}) {
+        SCOPED_TRACE(answer == MsgResult::OK ? "OK" : "Cancel");
+        std::filesystem::copy_file(std::string(HYX_TEST_BUILD) + "/products/no_products.db",
+                                   dir.file("HYX.MDB"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        ResetProgramEnded();
+        boxes.clear();
+        boxes.answer(answer);
+        wndSplash& splash = forms::Get<wndSplash>();
+        splash.showForm();
+        splash.Command1->click();
+        FlushEvents();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text.rfind("A serious database error has occurred", 0), 0u);
+        const bool ends = answer == MsgResult::Cancel;
+        EXPECT_EQ(ProgramEnded(), ends);
+        EXPECT_EQ(forms::IsLoaded<wndMain>(), !ends);
+        EXPECT_EQ(ReadBytes(settingsFile()), iniBytes);
+        forms::DestroyAll();
+        FlushEvents();
+    }
+}
+
 TEST_F(StartUp, AboutViewShowsTheDatabaseVersionAndDate) {
     wndMain& main = StartProgram();
     main.menuItem("menuHelp")->trigger();
