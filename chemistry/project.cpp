@@ -46,12 +46,7 @@ void ResetProjectData(ProjectData& p) {
     p.RecycleFlow = 0;
     p.SysRecoveryPct = 75;
     p.RORecoveryPct = 75;
-    Flows.FeedFlow = p.FeedFlow;
-    Flows.ConcFlow = p.ConcFlow;
-    Flows.PermFlow = p.PermFlow;
-    Flows.RecycleFlow = p.RecycleFlow;
-    Flows.SysRecoveryPct = p.SysRecoveryPct;
-    Flows.RORecoveryPct = p.RORecoveryPct;
+    SetWorkingFlowsFrom(p);
 
     p.AcidChoice.fill(false);
     p.ChemDose.fill(0);
@@ -93,4 +88,19 @@ void ResetProjectData(ProjectData& p) {
     p.DayTanks[0].Volume = 0;
     p.DayTanks[0].ActiveFraction = 0;
     p.Spare7 = 0;
+}
+
+void SetWorkingFlowsFrom(const ProjectData& p) {
+    Flows.FeedFlow = p.FeedFlow;
+    Flows.ConcFlow = p.ConcFlow;
+    Flows.PermFlow = p.PermFlow;
+    Flows.RecycleFlow = p.RecycleFlow;
+    Flows.SysRecoveryPct = p.SysRecoveryPct;
+    Flows.RORecoveryPct = p.RORecoveryPct;
+}
+
+void RestoreStreamsAndFlows(const ProjectData& p) {
+    for (int k = 0; k < StreamCount; ++k)
+        Streams[k] = p.StreamCopy[k];
+    SetWorkingFlowsFrom(p);
 }

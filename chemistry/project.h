@@ -83,3 +83,8 @@ extern ProjectData ProjectBackup;
 // Defaults of a new project. Also resets the streams, the working flows, AvgFeedIons and
 // row 0 of the product working list, as the new project needs them.
 void ResetProjectData(ProjectData& project);
+
+// The working flows and recoveries of the calculation take the record's.
+void SetWorkingFlowsFrom(const ProjectData& project);
+// The streams and the working flows take the record's (a loaded or new project).
+void RestoreStreamsAndFlows(const ProjectData& project);

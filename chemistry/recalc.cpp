@@ -12,15 +12,7 @@
 namespace {
 void FinishProjectLoad(DesignViews& v) {
     v.UnloadDataForms();
-    const ProjectData& p = Projects[0];
-    for (int k = 0; k < StreamCount; ++k)
-        Streams[k] = p.StreamCopy[k];
-    Flows.FeedFlow = p.FeedFlow;
-    Flows.ConcFlow = p.ConcFlow;
-    Flows.PermFlow = p.PermFlow;
-    Flows.RecycleFlow = p.RecycleFlow;
-    Flows.SysRecoveryPct = p.SysRecoveryPct;
-    Flows.RORecoveryPct = p.RORecoveryPct;
+    RestoreStreamsAndFlows(Projects[0]);
     State.LoadingProject = false;
 }
 

@@ -45,10 +45,18 @@ bool InitProgram(Form* mainWindow) {
     InitChemicals();
     RunHook(Hooks().SetGraphDefaults);
     InitErrorText();
-    GraphDrawn = {false, false, false};
 
     ResetProjectData(Projects[0]);
+    ClearDesignFlags();
 
+    NewProjectData();
+    RunHook(Hooks().NewProjectSetup);
+
+    InitDisclaimer();
+    return true;
+}
+
+void ClearDesignFlags() {
     ProductOK = false;
     State.FeedApplied = false;
     DisablePrintMenu();
@@ -56,12 +64,7 @@ bool InitProgram(Form* mainWindow) {
     State.ChemApplied = false;
     State.GraphSweepActive = false;
     State.DayTankValid = false;
+    GraphDrawn = {false, false, false};
     // GraphsAllDrawn, FeedBalanced, NaAdded and ClAdded belong to windows of other libraries.
     RunHook(Hooks().ResetWindowFlags);
-
-    NewProjectData();
-    RunHook(Hooks().NewProjectSetup);
-
-    InitDisclaimer();
-    return true;
 }

@@ -9,5 +9,8 @@ class Form;
 // could not be used).
 bool InitProgram(Form* mainWindow);
 
+// Clears the results and the flags of the design after its record was reset (start-up, New).
+void ClearDesignFlags();
+
 // The database file in folder: "HYX.N.MDB" when that file exists, else "HYX.MDB".
 std::string ChooseDbFile(const std::string& folder);

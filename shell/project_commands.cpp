@@ -15,6 +15,7 @@
 #include "platform/core/whole_file.h"
 #include "platform/qt/file_dialog_service.h"
 #include "platform/qt/form.h"
+#include "shell/init_program.h"
 #include "shell/main_window.h"
 #include "shell/shell_hooks.h"
 
@@ -75,16 +76,7 @@ void ResetToNewProject() {
     SetStatusStrip(kSlogan, "New Project in progress");
     ProjectDate = Now();
     ResetProjectData(Projects[0]);
-
-    ProductOK = false;
-    State.FeedApplied = false;
-    DisablePrintMenu();
-    State.FlowsDefined = false;
-    State.ChemApplied = false;
-    State.GraphSweepActive = false;
-    State.DayTankValid = false;
-    GraphDrawn = {false, false, false};
-    RunHook(Hooks().ResetWindowFlags); // GraphsAllDrawn, the feed-balance flags
+    ClearDesignFlags();
     State.ProjectDirty = true;
 
     NewProjectData();
@@ -260,15 +252,7 @@ bool LoadProjectFile(const std::string& path) {
     }
     SetStatusStrip(kSlogan, ProjectFile);
 
-    const ProjectData& p = Projects[0];
-    for (int k = 0; k < StreamCount; ++k)
-        Streams[k] = p.StreamCopy[k];
-    Flows.FeedFlow = p.FeedFlow;
-    Flows.ConcFlow = p.ConcFlow;
-    Flows.PermFlow = p.PermFlow;
-    Flows.RecycleFlow = p.RecycleFlow;
-    Flows.SysRecoveryPct = p.SysRecoveryPct;
-    Flows.RORecoveryPct = p.RORecoveryPct;
+    RestoreStreamsAndFlows(Projects[0]);
     State.DayTankValid = false;
     State.FlowsDefined = false;
     State.ChemApplied = false;
