@@ -276,16 +276,8 @@ void Form::discard() {
 void Form::finishUnload() {
     unloading_ = true;
     formUnload();
-    loaded_ = false;
-    if (loadedFlag_) *loadedFlag_ = false;
-    if (active_) *active_ = false;
     ownActive_ = false;
-    RemoveFromRegistry(this);
-    ActivationTracker::instance().forget(this);
-    if (modalLoop_) modalLoop_->quit();
-    QWidget* frame = frameWidget();
-    frame->hide();
-    frame->deleteLater();
+    discard();
     ActivationTracker::instance().schedule();
 }
 
