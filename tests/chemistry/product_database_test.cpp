@@ -192,7 +192,7 @@ TEST(ProductDatabase, NullLimitStopsTheLoadWhereTheUserChooses) {
         EXPECT_EQ(productNames(), (std::vector<std::string>{"HYX MORVA SC", "HYX MORVA 20"}));
         EXPECT_EQ(ProductRatio, (std::vector<double>{0, 0.97, 0.98}));
         EXPECT_EQ(Products[0].ChemName, "HYX MORVA SC");
-        // Neither the spec-sheet list nor the dose-adder base was read.
+        // No Specs rows and no dose-adder base were read.
         EXPECT_EQ(SpecCount, 0);
         EXPECT_EQ(SpecList.size(), 1u);
         EXPECT_EQ(BaseSI, 0);
