@@ -2,7 +2,10 @@
 
 #include "chemistry/app_paths.h"
 #include "chemistry/chemicals.h"
+#include "chemistry/design_calc.h"
 #include "chemistry/design_state.h"
+#include "chemistry/evaluation.h"
+#include "chemistry/fixed_text.h"
 #include "chemistry/new_project.h"
 #include "chemistry/product_database.h"
 #include "chemistry/product_work.h"
@@ -21,7 +24,9 @@
 #include <QAction>
 #include <QLabel>
 
+#include <array>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 
 #include <sys/resource.h>
@@ -155,6 +160,74 @@ TEST_F(ProjectCommands, SaveOpenSaveGivesTheSameBytesApartFromTheDate) {
     EXPECT_EQ(b2.substr(0, 8), b1.substr(0, 8));
     EXPECT_EQ(b2.substr(16), b1.substr(16));
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// File > New on a saved project whose run left every kind of state behind: deg F and m3/hr
+// selected, a loaded feed, flags set, other file names.
+TEST_F(ProjectCommands, NewProjectStartsFromTheDefaultFeedAndClearedFlags) {
+    struct KeepUnits {
+        int16_t temperature = TemperatureUnit, flow = FlowUnit;
+        ~KeepUnits() {
+            TemperatureUnit = temperature;
+            FlowUnit = flow;
+        }
+    } keepUnits;
+    TemperatureUnit = 0; // deg F
+    FlowUnit = 13;       // m3/hr
+    FillProject();
+    State.ProjectDirty = false;
+    ProjectFile = (dir / "old.hyx").string();
+    WaterFile = (dir / "old.h2o").string();
+    FeedTemperature = 31;
+    DefaultConcLSI = 1.2;
+    Streams[0].IonConc[IonCa] = 120;
+    Streams[0].pH = 8.1;
+    Ions[IonNa].Rejection = 0.5;
+    Projects[0].IonRejection.fill(0.5);
+    ProductOK = true;
+    State.FeedApplied = State.FeedEntered = State.FlowsDefined = State.ChemApplied = true;
+    State.DayTankValid = State.GraphSweepActive = true;
+    GraphDrawn = {true, true, true};
+    int seawaterBoxCleared = 0;
+    Hooks().NewProjectSetup = [&] { ++seawaterBoxCleared; };
+
+    ASSERT_TRUE(NewProject());
+    EXPECT_TRUE(messages.shown().empty()); // nothing changed since the save: no question
+
+    // The default feed analysis, in the record and (restored from it) in the streams.
+    for (const StreamInfo* feed : {&Projects[0].StreamCopy[0], &Streams[0]}) {
+        EXPECT_EQ(feed->Name, PadFixed("Custom File", 30));
+        EXPECT_EQ(feed->pH, 7.0);
+        EXPECT_EQ(feed->Temperature, 25.0);
+        EXPECT_EQ(feed->SDI, 4.0);
+        EXPECT_EQ(feed->SS, 1.0);
+        EXPECT_EQ(feed->Flow, 0.0);
+        EXPECT_EQ(feed->IonConc, IonArray{});
+    }
+    EXPECT_EQ(FeedTemperature, 25.0);
+    EXPECT_EQ(Projects[0].IonRejection[IonNa], 0.9925);
+    EXPECT_EQ(Projects[0].IonRejection[IonCl], 0.9925);
+    EXPECT_EQ(Projects[0].IonRejection[IonCa], 0.5); // the reset keeps the others
+    EXPECT_EQ(Ions[IonNa].Rejection, 0.9925);
+    EXPECT_EQ(DefaultConcLSI, 2.0);
+    EXPECT_EQ(Projects[0].UnitTemperature, 0);
+    EXPECT_EQ(Projects[0].ProjectName, "");
+    EXPECT_EQ(Projects[0].ProductIndex, 0);
+    EXPECT_DOUBLE_EQ(Flows.FeedFlow, 10.0 / 3600); // 10 m3/hr
+    EXPECT_DOUBLE_EQ(Flows.PermFlow, 7.5 / 3600);
+
+    EXPECT_EQ(ProjectFile, "");
+    EXPECT_EQ(WaterFile, "");
+    EXPECT_EQ(seawaterBoxCleared, 1);
+    EXPECT_FALSE(State.SeawaterFlag);
+    EXPECT_FALSE(ProductOK);
+    for (bool flag : {State.FeedApplied, State.FeedEntered, State.FlowsDefined, State.ChemApplied,
+                      State.DayTankValid, State.GraphSweepActive, State.LoadingProject,
+                      State.ProjectDirty})
+        EXPECT_FALSE(flag);
+    EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{false, false, false}));
+    EXPECT_NEAR(ProjectDate, DateFromTime(std::time(nullptr)), 1.0 / 1440);
+    EXPECT_EQ(Strip(), "Current file = New Project in progress");
 }
 
 TEST_F(ProjectCommands, FileDialogsOfTheProjectCommands) {
