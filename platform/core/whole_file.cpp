@@ -59,6 +59,9 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) {
         mode = existing.st_mode & 07777;
+        // The rename would replace a file its owner protected; writing it in place could not.
+        if ((mode & 0222) == 0) return "the file is read-only";
+        if (::access(target.c_str(), W_OK) != 0) return ErrnoText(errno);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);

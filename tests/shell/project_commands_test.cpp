@@ -221,9 +221,9 @@ TEST_F(ProjectCommands, NewProjectStartsFromTheDefaultFeedAndClearedFlags) {
     EXPECT_EQ(seawaterBoxCleared, 1);
     EXPECT_FALSE(State.SeawaterFlag);
     EXPECT_FALSE(ProductOK);
-    for (bool flag : {State.FeedApplied, State.FeedEntered, State.FlowsDefined, State.ChemApplied,
-                      State.DayTankValid, State.GraphSweepActive, State.LoadingProject,
-                      State.ProjectDirty})
+    for (bool flag :
+         {State.FeedApplied, State.FeedEntered, State.FlowsDefined, State.ChemApplied,
+          State.DayTankValid, State.GraphSweepActive, State.LoadingProject, State.ProjectDirty})
         EXPECT_FALSE(flag);
     EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{false, false, false}));
     EXPECT_NEAR(ProjectDate, DateFromTime(std::time(nullptr)), 1.0 / 1440);
@@ -403,7 +403,10 @@ TEST_F(ProjectCommands, FailedSaveReportsAndKeepsTheOldFileAndTheChangedMark) {
 
     // Targets that cannot be written, even by root.
     fs::create_directories(dir / "a folder.hyx");
-    for (const fs::path& bad : {dir / "missing" / "p.hyx", dir / "a folder.hyx"}) {
+    const fs::path readOnly = dir / "read-only.hyx";
+    ASSERT_EQ(ReplaceFileContents(readOnly.string(), old), "");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    for (const fs::path& bad : {dir / "missing" / "p.hyx", dir / "a folder.hyx", readOnly}) {
         SCOPED_TRACE(bad.string());
         messages.clear();
         messages.answer(MsgResult::OK);
@@ -414,6 +417,7 @@ TEST_F(ProjectCommands, FailedSaveReportsAndKeepsTheOldFileAndTheChangedMark) {
         EXPECT_EQ(ProjectFile, path.string());
         EXPECT_TRUE(State.ProjectDirty);
     }
+    EXPECT_EQ(Bytes(readOnly), old);
 
     // New with Yes to "Save Changes" and a failed save keeps the unsaved project.
     const std::string unsaved = Record(Projects[0]);

@@ -76,6 +76,16 @@ TEST_F(WholeFile, FailedReplacementReportsAndLeavesEverythingAsItWas) {
     EXPECT_EQ(entries(), 1u);
 }
 
+// A file marked read-only is not replaced, though its folder would allow the rename.
+TEST_F(WholeFile, ReadOnlyFileIsRefusedAndKept) {
+    const fs::path target = dir / "p.hyx";
+    ASSERT_EQ(ReplaceFileContents(target.string(), "old"), "");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    EXPECT_NE(ReplaceFileContents(target.string(), "new"), "");
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(entries(), 1u);
+}
+
 TEST_F(WholeFile, ReadingRefusesMissingFoldersAndOversizedFiles) {
     std::string bytes = "keep";
     EXPECT_NE(ReadWholeFile((dir / "none.hyx").string(), bytes, 100), "");
