@@ -341,8 +341,13 @@ void readBase(Database& db) {
     try {
         Rows rows(db, "SELECT * FROM Base");
         if (rows.next()) {
+            // Each value on its own: one that cannot be read leaves the other.
             auto value = [&](const char* name) {
-                return rows.has(name) && !rows.isNull(name) ? rows.number(name) : 0.0;
+                try {
+                    return rows.has(name) && !rows.isNull(name) ? rows.number(name) : 0.0;
+                } catch (const DbFailure&) {
+                    return 0.0;
+                }
             };
             BaseSI = value("BaseSI");
             SIIncrement = value("Increment");

@@ -105,6 +105,26 @@ TEST(ProductDatabase, OldDatabaseTakesTheFactorFromTheName) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST(ProductDatabase, BaseValueThatCannotBeReadTakesItsDefaultAlone) {
+    struct Case {
+        const char* db;
+        double baseSI;
+        double increment;
+    };
+    const Case cases[] = {
+        {"base_text_value", 0.65, 0.05},    // BaseSI 'high', Increment 0.05
+        {"base_text_increment", 0.7, 0.03}, // BaseSI 0.7, Increment 'step'
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.db);
+        ScriptedMessages boxes;
+        ASSERT_EQ(LoadProductDatabase(testDb(c.db), Key, ""), DbLoadOutcome::Loaded);
+        EXPECT_EQ(BaseSI, c.baseSI);
+        EXPECT_EQ(SIIncrement, c.increment);
+        EXPECT_TRUE(boxes.shown().empty());
+    }
+}
+
 TEST(ProductDatabase, FallsBackToTheBuiltInPassword) {
     struct Case {
         const char* what;

@@ -24,6 +24,9 @@ hyx_test_database(bare_contact four_products.sql bare_contact.sql)
 hyx_test_database(no_contact_row four_products.sql)
 hyx_test_database(no_products contact_3jun2003.sql)
 hyx_test_database(many_products many_products.sql contact_3jun2003.sql)
+hyx_test_database(base_text_value four_products.sql contact_3jun2003.sql base_text_value.sql)
+hyx_test_database(base_text_increment four_products.sql contact_3jun2003.sql
+    base_text_increment.sql)
 
 add_custom_target(test_databases DEPENDS ${test_databases})
 add_dependencies(core_tests test_databases)
