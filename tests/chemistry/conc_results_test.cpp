@@ -139,12 +139,78 @@ TEST_F(ConcResults, IndexJudgedOnItsSideOfTheSplit) {
     EXPECT_EQ(v.Species[ScaleSDSI][1].Fore, VC::Red);
 }
 
+TEST_F(ConcResults, IndexJudgedAtTheSplitItself) {
+    // Calcium bicarbonate water whose sodium puts the ionic strength on 0.3 exactly, and one
+    // a hair below it. LSI about 2.0 and SDSI about 1.6 at pH 8.5, both limits 1.
+    struct Case {
+        double na;
+        bool atSplit;
+    };
+    const Case cases[] = {{12588.844995413323, true}, {12588.8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.atSplit ? "I = 0.3" : "I just below 0.3");
+        in.ConcIons = IonArray{};
+        in.ConcIons[IonCa] = 400;
+        in.ConcIons[IonHCO3] = 600;
+        in.ConcIons[IonCO3] = 40;
+        in.ConcIons[IonNa] = c.na;
+        in.ConcPH = 8.5;
+        in.Limits.fill(100);
+        in.Limits[ScaleLSI] = 1;
+        in.Limits[ScaleSDSI] = 1;
+        ConcVerdict v = ComputeConcVerdict(in);
+        if (c.atSplit)
+            ASSERT_EQ(v.IonicStrength, 0.3);
+        else
+            ASSERT_LT(v.IonicStrength, 0.3);
+        ASSERT_GT(v.SatResult[ScaleLSI], 1);
+        ASSERT_GT(v.SatResult[ScaleSDSI], 1);
+
+        const int judged = c.atSplit ? ScaleSDSI : ScaleLSI;
+        const int other = c.atSplit ? ScaleLSI : ScaleSDSI;
+        EXPECT_EQ(v.SDSIJudged, c.atSplit);
+        EXPECT_TRUE(v.WarnFlags[judged]);
+        EXPECT_FALSE(v.WarnFlags[other]);
+        EXPECT_EQ(v.WarningCount, 1);
+        for (int column : {0, 1}) {
+            EXPECT_EQ(v.Species[judged][column].Fore, VC::Red) << column;
+            EXPECT_EQ(v.Species[judged][column].Back, VC::White) << column;
+            EXPECT_EQ(v.Species[other][column].Fore, VC::Blue) << column;
+        }
+        EXPECT_EQ(v.Species[ScaleLSI][0].Back == VC::White, !c.atSplit);
+        EXPECT_EQ(v.Species[ScaleSDSI][1].Back, c.atSplit ? VC::White : VC::PaleGreen);
+    }
+}
+
 TEST_F(ConcResults, NegativeIndexRatioIsZero) {
     // Dilute NaCl: the LSI is far below 0; its ratio shows as 0.
     ConcVerdict v = ComputeConcVerdict(in);
     ASSERT_LT(v.SatResult[ScaleLSI], 0);
     EXPECT_EQ(v.SatRatio[ScaleLSI], 0);
     EXPECT_EQ(v.Species[ScaleLSI][1].Caption, "0.0%");
+}
+
+TEST_F(ConcResults, NegativeIndexShowsItselfAndARatioOfZero) {
+    // Dilute water of pHs about 7.93 (LSI) and 7.905 (SDSI): the pH sets each index near -0.45.
+    in.ConcIons[IonCa] = 40;
+    in.ConcIons[IonHCO3] = 100;
+    in.Limits[ScaleLSI] = 2.5;
+    in.Limits[ScaleSDSI] = 2.5;
+    struct Case {
+        int kind;
+        double pH;
+    };
+    for (const Case& c : {Case{ScaleLSI, 7.48}, Case{ScaleSDSI, 7.454}}) {
+        SCOPED_TRACE(c.kind);
+        in.ConcPH = c.pH;
+        ConcVerdict v = ComputeConcVerdict(in);
+        ASSERT_NEAR(v.SatResult[c.kind], -0.45, 0.004);
+        EXPECT_EQ(v.Species[c.kind][0].Caption, "-0.45");
+        EXPECT_EQ(v.Species[c.kind][0].Fore, VC::Blue);
+        EXPECT_EQ(v.SatRatio[c.kind], 0);
+        EXPECT_EQ(v.Species[c.kind][1].Caption, "0.0%");
+        EXPECT_FALSE(v.WarnFlags[c.kind]);
+    }
 }
 
 TEST_F(ConcResults, UnratedLimitGivesNoRatioNorWarning) {
