@@ -122,8 +122,11 @@ TEST_F(Treatment, NoneAndGreensand) {
     IonArray rest = g.ions;
     rest[IonFe] = 0.3;
     EXPECT_EQ(rest, c);
-    c[IonFe] = 0.01;
-    EXPECT_EQ(TreatWater(c, 7.8, 25, TreatGreensand, 6.0, 1.0).ions[IonFe], 0.01);
+    // Iron at or below the cap stays as it is.
+    for (double fe : {0.01, 0.005, 0.0}) {
+        c[IonFe] = fe;
+        EXPECT_EQ(TreatWater(c, 7.8, 25, TreatGreensand, 6.0, 1.0).ions[IonFe], fe);
+    }
 }
 
 TEST_F(Treatment, LimeSoftening) {
@@ -198,28 +201,68 @@ TEST_F(Treatment, LimeSofteningPassesSoftOrLowAlkalinityWaterThrough) {
     }
 }
 
-TEST_F(Treatment, LimeSofteningReportsNonConvergence) {
-    // Alkalinity just above the floor: speciation at pH 9.2 keeps it there for 251 passes.
-    IonArray c = water(
-        {{IonCa, 100}, {IonMg, 10}, {IonNa, 20}, {IonHCO3, 61.1}, {IonCl, 100}, {IonSO4, 50}}, 7.5);
-    TreatResult r = TreatWater(c, 7.5, 25, TreatLimeSoftening, 6.5, 1.0);
-    EXPECT_FALSE(r.converged);
-    EXPECT_REL(r.dose, 5.418431809731588, 1e-6);
-    EXPECT_REL(r.ions[IonCa], 98.60532556178649, 1e-6);
-    EXPECT_REL(r.ions[IonHCO3], 51.76214471565101, 1e-6);
-    EXPECT_REL(r.ions[IonCO3], 5.221453653596507, 1e-6);
-    EXPECT_REL(r.ions[IonCO2], 0.04892934557414442, 1e-6);
-    EXPECT_EQ(r.pH, 9.2);
-    EXPECT_NE(std::string(LimeConvergenceMessage).find("failed to converge"), std::string::npos);
+TEST_F(Treatment, SofteningReportsNonConvergence) {
+    // Alkalinity just above the floor (50 for lime, 75 for lime-soda): speciation at the
+    // softening pH keeps it there for all 251 passes; the last pass is kept.
+    struct Case {
+        int16_t code;
+        IonArray in;
+        double dose;
+        IonArray out;
+        double pH;
+    };
+    const Case cases[] = {
+        {TreatLimeSoftening,
+         water(
+             {{IonCa, 100}, {IonMg, 10}, {IonNa, 20}, {IonHCO3, 61.1}, {IonCl, 100}, {IonSO4, 50}},
+             7.5),
+         5.418431809731588,
+         {98.60532556178649, 10, 20, 0, 0, 0, 0, 0, 0, 51.76214471565101, 100, 50, 0, 0, 0, 0,
+          5.221453653596507, 0.04892934557414442},
+         9.2},
+        {TreatLimeSodaSoftening,
+         water(
+             {{IonCa, 100}, {IonMg, 20}, {IonNa, 50}, {IonHCO3, 91.6}, {IonCl, 150}, {IonSO4, 80}},
+             7.5),
+         12.842150853606304,
+         {14, 10, 135.06507046478953, 0, 0, 0, 0, 0, 0, 28.95111031780806, 150, 80, 0, 0, 0, 0,
+          30.76294726470477, 0.0027013227788051024},
+         10.2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.code);
+        TreatResult r = TreatWater(k.in, 7.5, 25, k.code, 6.5, 1.0);
+        EXPECT_FALSE(r.converged);
+        EXPECT_REL(r.dose, k.dose, 1e-6);
+        expectIons(r.ions, k.out, 1e-6);
+        EXPECT_EQ(r.pH, k.pH);
+    }
+    EXPECT_STREQ(LimeConvergenceMessage, "The program failed to converge to a final lime softening "
+                                         "solution. Check the results carefully.");
 }
 
 TEST_F(Treatment, LimeDoseIsNeverNegative) {
-    // Above pH 9.2 the hydroxide term turns the demand negative (about -0.024 mmol/l here).
-    IonArray c = water(
-        {{IonCa, 60}, {IonMg, 12}, {IonNa, 50}, {IonHCO3, 366}, {IonCl, 71}, {IonSO4, 48}}, 9.6);
-    TreatResult r = TreatWater(c, 9.6, 25, TreatLimeSoftening, 6.5, 1.0);
-    EXPECT_EQ(r.dose, 0);
-    EXPECT_EQ(r.ions[IonCa], 14);
+    // Above the softening pH the hydroxide term turns the lime demand negative: about
+    // -0.0240 mmol/l for lime from pH 9.6 and -0.158 mmol/l for lime-soda from pH 10.5.
+    struct Case {
+        int16_t code;
+        double pH;
+        IonArray in;
+    };
+    const Case cases[] = {
+        {TreatLimeSoftening, 9.6,
+         water({{IonCa, 60}, {IonMg, 12}, {IonNa, 50}, {IonHCO3, 366}, {IonCl, 71}, {IonSO4, 48}},
+               9.6)},
+        {TreatLimeSodaSoftening, 10.5,
+         water({{IonCa, 100}, {IonMg, 20}, {IonNa, 50}, {IonHCO3, 200}, {IonCl, 150}, {IonSO4, 80}},
+               10.5)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.code);
+        TreatResult r = TreatWater(k.in, k.pH, 25, k.code, 6.5, 1.0);
+        EXPECT_EQ(r.dose, 0);
+        EXPECT_EQ(r.ions[IonCa], 14);
+    }
 }
 
 TEST_F(Treatment, LimeSodaSoftening) {
