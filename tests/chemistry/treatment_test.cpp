@@ -1,5 +1,6 @@
 #include "chemistry/carbonate.h"
 #include "chemistry/chemicals.h"
+#include "chemistry/fixed_text.h"
 #include "chemistry/streams.h"
 #include "chemistry/treatment.h"
 #include "chemistry/units.h"
@@ -52,13 +53,28 @@ void expectIons(const IonArray& actual, const IonArray& expected, double rel) {
 } // namespace
 
 TEST_F(Treatment, ChemicalTable) {
-    EXPECT_EQ(GetChemicalName(1), "Sulfuric Acid");
-    EXPECT_EQ(GetChemicalName(6), "Sodium Chloride");
-    EXPECT_EQ(GetChemicalMW(4), 74.09);
-    EXPECT_EQ(GetChemicalMW(0), 1000000);
-    EXPECT_EQ(Chemicals[2].Formula, "HCl     ");
-    EXPECT_EQ(Chemicals[5].Strength, 0.5);
-    EXPECT_EQ(Chemicals[3].SpecificGravity, 2.533);
+    struct Row {
+        const char *name, *formula;
+        double mw, strength, sg;
+    };
+    const Row rows[7] = {
+        {"None", "None", 1000000, 1.0, 1.0},
+        {"Sulfuric Acid", "H2SO4", 98.06, 0.96, 1.8355},
+        {"Hydrochloric Acid", "HCl", 36.46, 0.375, 1.185},
+        {"Sodium Carbonate", "Na2CO3", 105.99, 0.99, 2.533},
+        {"Lime", "Ca(OH)2", 74.09, 0.9, 3.32},
+        {"Sodium Hydroxide", "NaOH", 39.99, 0.5, 1.51},
+        {"Sodium Chloride", "NaCl", 58.5, 1.0, 2.163},
+    };
+    for (int16_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(GetChemicalName(i), rows[i].name);
+        EXPECT_EQ(GetChemicalMW(i), rows[i].mw);
+        EXPECT_EQ(Chemicals[i].Name.size(), 40u);
+        EXPECT_EQ(Chemicals[i].Formula, PadFixed(rows[i].formula, 8));
+        EXPECT_EQ(Chemicals[i].Strength, rows[i].strength);
+        EXPECT_EQ(Chemicals[i].SpecificGravity, rows[i].sg);
+    }
     EXPECT_EQ(DefaultResidualHardness, 5.0);
     for (int16_t bad : {int16_t(-1), int16_t(7)}) {
         EXPECT_EQ(GetChemicalMW(bad), 0);
