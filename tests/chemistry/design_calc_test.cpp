@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -183,4 +184,148 @@ TEST(TreatmentChain, CalculatesWhetherOrNotTheProjectWasSaved) {
     EXPECT_GT(Projects[0].ChemDose[1], 0);
     EXPECT_FALSE(State.DesignChanged);
     EXPECT_FALSE(State.ProjectDirty); // the calculation itself marks nothing
+}
+
+// Each softening process treats the raw feed with its own code (7 lime, 8 lime-soda, 9 sodium
+// cycle to the residual hardness); with several flags the last one in order makes the softened
+// feed, each keeps its own result, and every other result (element 3 too) is cleared.
+TEST(TreatmentChain, SofteningProcessesStartFromTheRawFeed) {
+    struct Case {
+        const char* name;
+        std::array<bool, 3> flags;
+        double pH;
+        double ss;
+        double sdi;
+        bool ionExchangeLast;
+    };
+    const Case cases[] = {
+        {"lime", {true, false, false}, 9.2, 10.0, 5.0, false},
+        {"lime-soda", {false, true, false}, 10.2, 10.0, 5.0, false},
+        {"sodium cycle", {false, false, true}, 7.8, 0.25, 4.0, true},
+        {"lime then sodium cycle", {true, false, true}, 7.8, 0.25, 4.0, true},
+    };
+    for (const Case& c : cases) {
+        FreshDesign();
+        ProjectData& p = Projects[0];
+        p.SofteningResult.fill(7);
+        p.ResidualHardness = 10;
+        for (int k = 0; k < 3; ++k)
+            p.PretreatFlags[k] = c.flags[k];
+        CalcStreams();
+        for (int k = 0; k < 4; ++k) {
+            if (k < 3 && c.flags[k])
+                EXPECT_GT(p.SofteningResult[k], 0) << c.name << " " << k;
+            else
+                EXPECT_EQ(p.SofteningResult[k], 0) << c.name << " " << k;
+        }
+        EXPECT_EQ(GetStreamPH(SoftenedFeedStream), c.pH) << c.name;
+        EXPECT_EQ(GetStreamSS(SoftenedFeedStream), c.ss) << c.name;
+        EXPECT_EQ(GetStreamSDI(SoftenedFeedStream), c.sdi) << c.name;
+        if (c.ionExchangeLast) {
+            // Raw hardness 120 / 0.4 + 30 / 0.243 = 423.457 as CaCO3, brought to 10: the
+            // sodium that replaces it is (423.457 - 10) x 0.46, its salt x 58.5 / 23.
+            const double th = 120 / 0.4 + 30 / 0.243;
+            const double naAdd = (th - 10) * 0.46;
+            const double ca = GetStreamIon(SoftenedFeedStream, IonCa);
+            const double mg = GetStreamIon(SoftenedFeedStream, IonMg);
+            EXPECT_NEAR(ca / 0.4 + mg / 0.243, 10, 1e-9) << c.name;
+            EXPECT_NEAR(ca, 300 * 10 / th * 0.4, 1e-9) << c.name;
+            EXPECT_NEAR(GetStreamIon(SoftenedFeedStream, IonNa), 150 + naAdd, 1e-9) << c.name;
+            EXPECT_NEAR(p.SofteningResult[2], naAdd * 58.5 / 23, 1e-9) << c.name;
+        }
+        EXPECT_EQ(p.SoftenedIons, Streams[SoftenedFeedStream].IonConc) << c.name;
+        EXPECT_EQ(p.StreamCopy[SoftenedFeedStream].pH, c.pH) << c.name;
+        EXPECT_EQ(p.StreamCopy[SoftenedFeedStream].Name, Streams[SoftenedFeedStream].Name);
+    }
+}
+
+// Mode 1 treats to the feed pH asked for; a target at or above the softened feed's pH needs no
+// acid and leaves the ions as they were. The target is an input: the chain never rewrites it.
+TEST(TreatmentChain, ModeOneSetsTheFeedPH) {
+    struct Case {
+        double target;
+        bool acid;
+    };
+    const Case cases[] = {{7.8, false}, {8.5, false}, {6.5, true}};
+    for (const Case& c : cases) {
+        FreshDesign();
+        ChooseAcid(2, 1);
+        Projects[0].TargetFeedPH = c.target;
+        AcidControlOutcome out = CalcStreams();
+        EXPECT_EQ(out.Mode, 1);
+        EXPECT_EQ(out.Steps, 0);
+        const ProjectData& p = Projects[0];
+        EXPECT_EQ(p.TargetFeedPH, c.target);
+        EXPECT_EQ(p.ChemDose[1], 0);
+        EXPECT_EQ(GetStreamPH(TreatedFeedStream), c.target);
+        if (c.acid) {
+            // Hydrochloric acid: 36.46 x N mg/L brings 35.45 x N of chloride.
+            EXPECT_GT(p.ChemDose[2], 0) << c.target;
+            EXPECT_NEAR(GetStreamIon(TreatedFeedStream, IonCl) - 250, p.ChemDose[2] / 36.46 * 35.45,
+                        1e-9);
+        } else {
+            EXPECT_EQ(p.ChemDose[2], 0) << c.target;
+            EXPECT_EQ(Streams[TreatedFeedStream].IonConc, Streams[SoftenedFeedStream].IonConc)
+                << c.target;
+        }
+    }
+}
+
+// Modes 2 and 3 (and mode 0, whose target is the default LSI whatever TargetConcLSI holds) step
+// the feed pH down by 0.1 until the concentrate value is at or below the target: a value equal
+// to the target before the first step means no acid, and the step before the last one still
+// leaves the concentrate above it. Only the LSI modes write the feed pH they reach.
+TEST(TreatmentChain, ConcentrateTargetsStopAtTheFirstPHMeetingThem) {
+    FreshDesign(BrackishWater(8.2), 8.2);
+    CalcStreams(); // no acid: the untreated concentrate
+    const double lsi0 = ConcLSI();
+    const double pH0 = GetStreamPH(ConcentrateStream);
+    ASSERT_GT(lsi0, 2.0);
+    ASSERT_GT(pH0, 7.6);
+
+    struct Case {
+        const char* name;
+        int mode;
+        double target; // TargetConcPH in mode 2, TargetConcLSI otherwise
+        bool noAcid;
+    };
+    const Case cases[] = {
+        {"LSI equal", 3, lsi0, true}, {"LSI 1.2", 3, 1.2, false},     {"pH equal", 2, pH0, true},
+        {"pH 7.6", 2, 7.6, false},    {"default LSI", 0, 0.5, false},
+    };
+    for (const Case& c : cases) {
+        FreshDesign(BrackishWater(8.2), 8.2);
+        ChooseAcid(1, c.mode);
+        ProjectData& p = Projects[0];
+        p.TargetFeedPH = 5.55;
+        if (c.mode == 2)
+            p.TargetConcPH = c.target;
+        else
+            p.TargetConcLSI = c.target;
+        const double target = c.mode == 0 ? DefaultConcLSI : c.target;
+        auto concValue = [&] { return c.mode == 2 ? GetStreamPH(ConcentrateStream) : ConcLSI(); };
+        AcidControlOutcome out = CalcStreams();
+        EXPECT_TRUE(out.TargetReached) << c.name;
+        EXPECT_EQ(out.Mode, c.mode) << c.name;
+        EXPECT_LE(concValue(), target) << c.name;
+        if (c.noAcid) {
+            EXPECT_EQ(out.Steps, 0) << c.name;
+            EXPECT_EQ(p.ChemDose[1], 0) << c.name;
+            EXPECT_EQ(p.TargetFeedPH, 5.55) << c.name;
+            continue;
+        }
+        ASSERT_GT(out.Steps, 0) << c.name;
+        const double pH = 8.2 - out.Steps / 10.0;
+        EXPECT_EQ(GetStreamPH(TreatedFeedStream), pH) << c.name;
+        EXPECT_EQ(p.TargetFeedPH, c.mode == 2 ? 5.55 : pH) << c.name;
+        const double dose = p.ChemDose[1];
+        EXPECT_GT(dose, 0) << c.name;
+        EXPECT_EQ(p.StreamCopy[TreatedFeedStream].pH, pH) << c.name;
+
+        // One step less acid leaves the concentrate above the target.
+        ChooseAcid(1, 1);
+        p.TargetFeedPH = 8.2 - (out.Steps - 1) / 10.0;
+        CalcStreams();
+        EXPECT_GT(concValue(), target) << c.name;
+    }
 }
