@@ -253,3 +253,91 @@ TEST(CalcMassBalance, InvalidFlowsChangeOnlyTheLabelsAndTDS) {
     EXPECT_EQ(Streams[ConcentrateStream].pH, 6.6);
     EXPECT_EQ(Projects[0].ConcIons[IonNa], 3);
 }
+
+// The pass limit: 1000 mg/L NaCl at 75 % recovery with both rejections r. Worked pass by pass
+// from the balance's formulas: at r = 0.1 the permeate of every pass up to 11 exceeds the feed
+// (log mean about 1.14 F, permeate 0.9 of it), so those passes are derated with
+// f = sqrt((25 - pass) / 25), and the totals still swing by more than 1 % at pass 25; at r = 0.3
+// nothing is derated but the totals swing 981.5, 719.2, 965.0 ... and never settle within 25
+// passes; at r = 0.33 they settle on pass 24.
+TEST(MassBalance, PassLimitAndDerating) {
+    struct Case {
+        double rej;
+        bool warn;
+        int passes;
+        double permNa, concNa, avgNa, concCl;
+    };
+    const Case cases[] = {
+        {0.1, true, 25, 369.2045998475749, 465.9862004572753, 410.2273331639721, 718.5237142790606},
+        {0.3, true, 25, 343.67164489574753, 542.5850653127574, 490.9594927082108,
+         836.6347245010635},
+        {0.33, false, 24, 323.4446298359596, 603.2661104921212, 482.7531788596412,
+         930.2013793200822},
+    };
+    for (const Case& c : cases) {
+        MassBalanceResult r = SolveMassBalance(NaClWater(c.rej, c.rej));
+        ASSERT_TRUE(r.Valid) << c.rej;
+        EXPECT_EQ(r.Warn, c.warn) << c.rej;
+        EXPECT_EQ(r.Converged, !c.warn) << c.rej;
+        EXPECT_EQ(r.Passes, c.passes) << c.rej;
+        ExpectRel(r.Perm[IonNa], c.permNa, 1e-7);
+        ExpectRel(r.Conc[IonNa], c.concNa, 1e-7);
+        ExpectRel(r.AvgFeed[IonNa], c.avgNa, 1e-7);
+        ExpectRel(r.Conc[IonCl], c.concCl, 1e-7);
+    }
+}
+
+// MassBalanceWarn goes into the project record; an invalid run leaves it, the next valid run
+// starts it afresh.
+TEST(CalcMassBalance, WarningFollowsEachValidRun) {
+    NaClDesign();
+    RecordingViews views;
+    struct Step {
+        double rej;
+        double concFlow;
+        bool warn;
+    };
+    const Step steps[] = {{0.3, 25, true}, {0.99, 0, true}, {0.99, 25, false}};
+    for (const Step& s : steps) {
+        Ions[IonNa].Rejection = Ions[IonCl].Rejection = s.rej;
+        Flows.ConcFlow = s.concFlow;
+        EXPECT_EQ(CalcMassBalance(), s.concFlow > 0);
+        EXPECT_EQ(MassBalanceWarn, s.warn) << s.rej << " " << s.concFlow;
+        EXPECT_EQ(Projects[0].MassBalanceWarn, s.warn) << s.rej << " " << s.concFlow;
+    }
+}
+
+// With bicarbonate the product pH is that of the permeate as balanced, CO2 given from the feed
+// first and charge balance after (sodium and chloride rejected differently leave it unequal).
+TEST(CalcMassBalance, PHFromTheSetsWithFeedCO2BeforeBalancing) {
+    NaClDesign();
+    RecordingViews views;
+    IonArray& feed = Streams[TreatedFeedStream].IonConc;
+    feed[IonNa] += 100 * 22.99 / 61.02;
+    feed[IonHCO3] = 100;
+    feed[IonCO2] = 20;
+    Ions[IonCl].Rejection = 0.98;
+    const MassBalanceInput in = CurrentMassBalanceInput();
+    const MassBalanceResult r = SolveMassBalance(in);
+    struct Set {
+        int stream;
+        IonArray ions;
+    };
+    const Set sets[] = {{ProductStream, r.Perm},
+                        {ConcentrateStream, r.Conc},
+                        {RecycleStream, r.Recycle},
+                        {NetROFeedStream, r.AvgFeed}};
+    ASSERT_TRUE(CalcMassBalance());
+    for (const Set& s : sets) {
+        IonArray a = s.ions;
+        a[IonCO2] = 20;
+        const double pH = CalcPHFromCarbonate(a, 25);
+        EXPECT_NE(pH, 7.0) << s.stream;
+        EXPECT_DOUBLE_EQ(GetStreamPH(s.stream), pH) << s.stream;
+        EXPECT_DOUBLE_EQ(Projects[0].StreamCopy[s.stream].pH, pH) << s.stream;
+        // Balanced afterwards: cation and anion milliequivalents agree.
+        const IonArray meq = ConvertToMeq(Streams[s.stream].IonConc);
+        EXPECT_NEAR(meq[IonNa], meq[IonCl] + meq[IonHCO3] + meq[IonCO3], 1e-9) << s.stream;
+    }
+    EXPECT_LT(GetStreamPH(ProductStream), GetStreamPH(ConcentrateStream));
+}
