@@ -28,7 +28,12 @@ AcidControlOutcome StepFeedPH(int acid, int mode, Met met, bool storeFeedPH) {
     AcidControlOutcome out;
     out.Mode = mode;
     const double p0 = GetStreamPH(SoftenedFeedStream);
-    CalcMassBalance();
+    // Without a balance (flows not usable) the concentrate is the previous design's: judging
+    // acid by it would step to the lowest pH for nothing. No acid, target not reached.
+    if (!CalcMassBalance()) {
+        out.TargetReached = false;
+        return out;
+    }
     if (met()) {
         p.ChemDose[acid] = 0;
         return out;

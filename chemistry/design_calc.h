@@ -19,7 +19,8 @@ extern AcidControlOutcome LastAcidControl;
 // Softened feed to treated feed by the chosen acid and pH-control mode. Modes 0, 2 and 3 step
 // the feed pH down by 0.1 from the softened feed's (pH0 - k/10) and rerun the mass balance
 // after each step until the concentrate meets its target; they stop at LowestFeedPH with the
-// last step kept and TargetReached false.
+// last step kept and TargetReached false. When the mass balance cannot run (flows not usable)
+// they dose no acid and report TargetReached false.
 AcidControlOutcome CalcAcidDose();
 
 // The whole chain. It runs on every call: its result depends only on the raw feed, the working

@@ -329,3 +329,26 @@ TEST(TreatmentChain, ConcentrateTargetsStopAtTheFirstPHMeetingThem) {
         EXPECT_GT(concValue(), target) << c.name;
     }
 }
+
+// Flows the mass balance cannot use (a feed flow of 0, as the flows window allows) leave the
+// previous design's concentrate in place: the concentrate modes dose no acid on it rather than
+// step down to the lowest pH, and report the target as not reached.
+TEST(TreatmentChain, ConcentrateModesDoseNothingWithoutAMassBalance) {
+    for (int mode : {0, 2, 3}) {
+        FreshDesign(BrackishWater(8.2), 8.2);
+        CalcStreams(); // a concentrate above every target below
+        ChooseAcid(1, mode);
+        ProjectData& p = Projects[0];
+        p.TargetFeedPH = 5.55;
+        p.TargetConcPH = 6.0;
+        p.TargetConcLSI = 0.5;
+        Flows.FeedFlow = Flows.PermFlow = Flows.ConcFlow = 0;
+        AcidControlOutcome out = CalcStreams();
+        EXPECT_FALSE(out.TargetReached) << mode;
+        EXPECT_EQ(out.Steps, 0) << mode;
+        EXPECT_EQ(p.ChemDose[1], 0) << mode;
+        EXPECT_EQ(p.TargetFeedPH, 5.55) << mode;
+        EXPECT_EQ(Streams[TreatedFeedStream].IonConc, Streams[SoftenedFeedStream].IonConc);
+        EXPECT_EQ(GetStreamPH(TreatedFeedStream), 8.2) << mode;
+    }
+}
