@@ -9,12 +9,16 @@
 #include "chemistry/streams.h"
 #include "chemistry/treatment.h"
 
+#include <algorithm>
 #include <cmath>
 
 double DefaultConcLSI = 2.0;
 AcidControlOutcome LastAcidControl;
 
 namespace {
+// Steps from pH 14 down to the lowest feed pH.
+constexpr double MaxAcidSteps = (14.0 - LowestFeedPH) * 10;
+
 int FirstSet(const bool* flags, int count) {
     for (int k = 0; k < count; ++k)
         if (flags[k]) return k;
@@ -38,8 +42,11 @@ AcidControlOutcome StepFeedPH(int acid, int mode, Met met, bool storeFeedPH) {
         p.ChemDose[acid] = 0;
         return out;
     }
-    // Steps stay at or above the lowest feed pH (a small allowance for the tenths' rounding).
-    const int lastStep = static_cast<int>(std::floor((p0 - LowestFeedPH) * 10 + 1e-9));
+    // Steps stay at or above the lowest feed pH (a small allowance for the tenths' rounding),
+    // and a pH off the scale (above 14, or not a number) takes no more than the scale's steps.
+    const double span =
+        std::isfinite(p0) ? std::clamp((p0 - LowestFeedPH) * 10 + 1e-9, 0.0, MaxAcidSteps) : 0.0;
+    const int lastStep = static_cast<int>(std::floor(span));
     for (int k = 1; k <= lastStep; ++k) {
         const double pH = p0 - k / 10.0;
         p.ChemDose[acid] = TreatStream(SoftenedFeedStream, TreatedFeedStream, acid, pH, 1.0, 0);

@@ -352,3 +352,21 @@ TEST(TreatmentChain, ConcentrateModesDoseNothingWithoutAMassBalance) {
         EXPECT_EQ(GetStreamPH(TreatedFeedStream), 8.2) << mode;
     }
 }
+
+// A softened feed pH off the scale still gives a bounded, defined number of steps.
+TEST(TreatmentChain, FeedPHOffTheScaleBoundsTheSteps) {
+    struct Case {
+        double pH;
+        int steps;
+    };
+    const Case cases[] = {{std::nan(""), 0}, {1e12, 120}, {1.5, 0}};
+    for (const Case& c : cases) {
+        FreshDesign(BrackishWater(8.2), 8.2);
+        Streams[RawFeedStream].pH = c.pH;
+        ChooseAcid(1, 3);
+        Projects[0].TargetConcLSI = -20;
+        AcidControlOutcome out = CalcStreams();
+        EXPECT_EQ(out.Steps, c.steps) << c.pH;
+        EXPECT_FALSE(out.TargetReached) << c.pH;
+    }
+}
