@@ -94,6 +94,14 @@ std::string Utf8ToCp1252(std::string_view utf8) {
             ++i;
             continue;
         }
+        // An overlong form (a character spelled with more bytes than it needs) is no valid
+        // UTF-8: decoded, "\xC0\x8A" would slip a line break past every check on the text.
+        static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[len]) {
+            out += '?';
+            i += len;
+            continue;
+        }
         out += toCp1252(cp);
         i += len;
     }

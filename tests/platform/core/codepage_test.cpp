@@ -22,3 +22,19 @@ TEST(CodePage, CharacterOutsideTheCodePageBecomesQuestionMark) {
     EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");   // a CJK character
     EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");          // truncated sequence
 }
+
+TEST(CodePage, OverlongFormsAreNoCharacters) {
+    struct Case {
+        std::string utf8, cp1252;
+    } cases[] = {
+        {"x\xC0\x8Ay", "x?y"},         // LF in two bytes
+        {"x\xC0\x8D", "x?"},           // CR
+        {std::string("\xC0\x80"), "?"}, // NUL
+        {"\xE0\x80\x8A", "?"},         // LF in three bytes
+        {"\xF0\x80\x80\x8A", "?"},     // LF in four bytes
+        {"\xE0\x83\xA9", "?"},         // e acute in three bytes
+        {"\xC3\xA9", "\xE9"},           // the proper e acute still converts
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252);
+}

@@ -122,3 +122,29 @@ TEST(ProfileFile, FailedWritesReportFailureAndKeepTheFile) {
     }
     EXPECT_EQ(count, 1u);
 }
+
+TEST(ProfileFile, OverlongLineBreaksStayInsideTheValue) {
+    // CR, LF and NUL spelled with more bytes than they need are no characters: they must not
+    // become line breaks in the file and add keys or sections to it.
+    const std::string values[] = {
+        "x\xC0\x8D\xC0\x8A[IONS]\xC0\x8D\xC0\x8A"
+        "Calcium=999",
+        "x\xE0\x80\x8A"
+        "Calcium=999",
+        "x\xF0\x80\x80\x8A"
+        "Calcium=999",
+        "x\xC0\x80y",
+    };
+    for (const std::string& value : values) {
+        TempDir dir;
+        const std::string path = dir.file("feed.h2o");
+        ASSERT_TRUE(WriteProfileString(path, "STREAM", "Name", value));
+        ASSERT_TRUE(WriteProfileString(path, "IONS", "Sodium", "5"));
+        EXPECT_EQ(ReadProfileString(path, "STREAM", "Calcium"), std::nullopt);
+        EXPECT_EQ(ReadProfileString(path, "IONS", "Calcium"), std::nullopt);
+        const std::string bytes = ReadBytes(path);
+        EXPECT_EQ(bytes.find('\0'), std::string::npos);
+        EXPECT_EQ(bytes.rfind("[STREAM]\r\nName=x", 0), 0u);
+        EXPECT_NE(bytes.find("\r\n\r\n[IONS]\r\nSodium=5\r\n"), std::string::npos);
+    }
+}
