@@ -61,10 +61,36 @@ TEST_F(Tables, CopyStreamKeepsTargetName) {
     SetStreamName(8, "Working");
     SetStreamWaterType(6, 1);
     SetStreamIon(6, IonNa, 1234.5);
+    SetStreamFlow(6, 0.0125);
+    SetStreamTemp(6, 31.5);
+    SetStreamPressure(6, 14.2);
+    SetStreamPH(6, 8.15);
+    SetStreamSS(6, 0.35);
+    SetStreamSDI(6, 2.5);
     CopyStream(6, 8);
     EXPECT_EQ(GetStreamName(8), "Working");
     EXPECT_EQ(GetStreamWaterType(8), 1);
     EXPECT_EQ(GetStreamIon(8, IonNa), 1234.5);
+    EXPECT_EQ(GetStreamFlow(8), 0.0125);
+    EXPECT_EQ(GetStreamTemp(8), 31.5);
+    EXPECT_EQ(Streams[8].Pressure, 14.2);
+    EXPECT_EQ(GetStreamPH(8), 8.15);
+    EXPECT_EQ(GetStreamSS(8), 0.35);
+    EXPECT_EQ(GetStreamSDI(8), 2.5);
+}
+
+TEST_F(Tables, ResetStreamKeepsNameAndWaterType) {
+    SetStreamWaterType(ConcentrateStream, 1);
+    SetStreamPressure(ConcentrateStream, 14.2);
+    SetStreamFlow(ConcentrateStream, 0.5);
+    SetStreamIon(ConcentrateStream, IonCl, 900);
+    ResetStream(ConcentrateStream);
+    EXPECT_EQ(GetStreamName(ConcentrateStream), "Concentrate");
+    EXPECT_EQ(GetStreamWaterType(ConcentrateStream), 1);
+    EXPECT_EQ(Streams[ConcentrateStream].Pressure, 0.0);
+    EXPECT_EQ(GetStreamFlow(ConcentrateStream), 0.0);
+    EXPECT_EQ(GetStreamIon(ConcentrateStream, IonCl), 0.0);
+    EXPECT_EQ(GetStreamPH(ConcentrateStream), 7.0);
 }
 
 TEST_F(Tables, StreamNameIsCutToThirty) {

@@ -360,6 +360,24 @@ TEST(WriteIni, WritesReadBackExactlyAndReportFailure) {
     EXPECT_FALSE(WriteIniDouble("MAIN", "Key", nowhere, 1.5));
 }
 
+TEST(ReadIni, StringsAreCutToFortyNineBeforeTheBlanksAreTrimmed) {
+    TempDir dir;
+    const std::string f = dir.file("cut.ini");
+    const std::string a45(45, 'a');
+    struct Case {
+        std::string stored, read;
+    } cases[] = {
+        {a45 + "     " + std::string(10, 'b'), a45},          // the cut ends in blanks
+        {a45 + "bbbb" + "   c", a45 + "bbbb"},                // exactly 49 kept
+        {"\"" + a45 + "bbbb\"", a45 + "bbbb"},                // quotes are not counted
+        {"  x  " + std::string(50, ' ') + "y", "x"},          // inner blanks past the cut
+    };
+    for (const Case& c : cases) {
+        WriteBytes(f, "[MAIN]\r\nKey=" + c.stored + "\r\n");
+        EXPECT_EQ(ReadIniString("MAIN", "Key", "", f), c.read) << c.stored;
+    }
+}
+
 TEST(ReadIni, NulInAStoredValueBecomesABlank) {
     TempDir dir;
     const std::string f = dir.file("odd.ini");

@@ -43,6 +43,7 @@ TEST_F(WaterFile, RoundTripRestoresEveryStoredValue) {
     SetStreamName(WorkingFeedStream, "other");
     SetStreamSS(WorkingFeedStream, 9.5);
     SetStreamFlow(WorkingFeedStream, 0.02);
+    SetStreamPressure(WorkingFeedStream, 3.5);
     ASSERT_TRUE(ReadStreamFile(WorkingFeedStream, path));
     const StreamInfo& read = Streams[WorkingFeedStream];
     EXPECT_EQ(read.Name, written.Name);
@@ -53,6 +54,7 @@ TEST_F(WaterFile, RoundTripRestoresEveryStoredValue) {
     EXPECT_EQ(read.IonConc, written.IonConc);
     EXPECT_EQ(read.SS, 9.5);    // written, never read
     EXPECT_EQ(read.Flow, 0.02); // not in the file
+    EXPECT_EQ(read.Pressure, 3.5);
 }
 
 TEST_F(WaterFile, LayoutOfAWrittenFile) {
