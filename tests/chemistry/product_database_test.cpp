@@ -105,6 +105,27 @@ TEST(ProductDatabase, OldDatabaseTakesTheFactorFromTheName) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST(ProductDatabase, FactorColumnIsNeededFromThe3June2003DatabasesOn) {
+    // Without a RatioVeridax column: an old database takes the factors from the names, a
+    // current one is a serious error after which no product is listed.
+    {
+        ScriptedMessages boxes;
+        ASSERT_EQ(LoadProductDatabase(testDb("old_no_ratio"), Key, ""), DbLoadOutcome::Loaded);
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_EQ(ProductRatio, (std::vector<double>{0, 1.025, 1.03, 1.0, 1.0}));
+    }
+    {
+        ScriptedMessages boxes;
+        boxes.answer(MsgResult::OK);
+        ASSERT_EQ(LoadProductDatabase(testDb("current_no_ratio"), Key, ""), DbLoadOutcome::Loaded);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(startsWith(boxes.shown()[0].text, M2Head)) << boxes.shown()[0].text;
+        EXPECT_NE(boxes.shown()[0].text.find("RatioVeridax"), std::string::npos);
+        EXPECT_EQ(ProductCount, 0);
+        EXPECT_EQ(BaseSI, 0);
+    }
+}
+
 TEST(ProductDatabase, BaseValueThatCannotBeReadTakesItsDefaultAlone) {
     struct Case {
         const char* db;

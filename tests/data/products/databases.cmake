@@ -24,6 +24,8 @@ hyx_test_database(bare_contact four_products.sql bare_contact.sql)
 hyx_test_database(no_contact_row four_products.sql)
 hyx_test_database(no_products contact_3jun2003.sql)
 hyx_test_database(many_products many_products.sql contact_3jun2003.sql)
+hyx_test_database(old_no_ratio four_products.sql contact_2jun2003.sql no_ratio_column.sql)
+hyx_test_database(current_no_ratio four_products.sql contact_3jun2003.sql no_ratio_column.sql)
 hyx_test_database(base_text_value four_products.sql contact_3jun2003.sql base_text_value.sql)
 hyx_test_database(base_text_increment four_products.sql contact_3jun2003.sql
     base_text_increment.sql)
