@@ -76,7 +76,8 @@ void dlgCustomize::btnCancel_Click() {
 }
 
 void dlgCustomize::btnRestore_Click() {
-    // The defaults the window shows go into the boxes; OK stores them, Cancel does not.
+    // The defaults the window shows, stored as OK stores the boxes; the window closes.
     txtUserName->setText(DefaultUserInfo);
     txtProgramName->setText(ShownDefaultProgramName);
+    btnOK_Click();
 }

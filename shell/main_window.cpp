@@ -95,14 +95,12 @@ wndMain::wndMain() : Form(FormKind::TopLevel) {
     SetTwipsGeometry(txtSlogan, SloganLeft, SloganWidth);
     txtStatus = new QLabel(wndStatus);
     txtStatus->setObjectName("txtStatus");
-    SetTwipsGeometry(txtStatus, SloganLeft + SloganWidth + 60, 3000);
     Line = new QFrame(wndStatus);
     Line->setObjectName("Line");
     Line->setFrameShape(QFrame::VLine);
     txtDateTime = new QLabel("Date/Time Display", wndStatus);
     txtDateTime->setObjectName("txtDateTime");
     txtDateTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SetTwipsGeometry(txtDateTime, 7000, DateTimeWidth);
     layout->addWidget(wndStatus);
     setCentralWidget(body);
     setHostedArea(mdi_);
@@ -167,6 +165,9 @@ wndMain::wndMain() : Form(FormKind::TopLevel) {
 
     resizeTwips(12000, 9000);
     centerOnScreen();
+    // The design layout of the strip: it stays in place while the window is not in its normal
+    // state (a window that starts maximised), so the separator must not lie over the slogan.
+    layOutStatusStrip();
 }
 
 QAction* wndMain::addItem(QMenu* menu, const std::string& name, const QString& caption,
@@ -221,9 +222,10 @@ void wndMain::layOutStatusStrip() {
     const int width = widthTwips();
     const int dateLeft = width - 120 - DateTimeWidth;
     SetTwipsGeometry(txtDateTime, dateLeft, DateTimeWidth);
-    Line->setGeometry(TwipsToPixels(dateLeft - 60), 0, 2, wndStatus->height());
     const int w = width - 240 - SloganWidth - DateTimeWidth;
-    SetTwipsGeometry(txtStatus, SloganLeft + SloganWidth + 60, std::max(w, 0));
+    // The status text ends 60 twips before the clock; the separator stands in that gap.
+    SetTwipsGeometry(txtStatus, SloganLeft + SloganWidth, std::max(w, 0));
+    Line->setGeometry(TwipsToPixels(dateLeft - 45), 0, 2, TwipsToPixels(StripHeight));
 }
 
 bool wndMain::ConfirmSaveChanges() {

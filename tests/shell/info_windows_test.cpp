@@ -155,14 +155,14 @@ TEST_F(InfoWindows, CustomizeCutsStoresAndCancels) {
     EXPECT_EQ(UserInfo, std::string(50, 'A'));
     EXPECT_EQ(ProgramName, "Twenty characte");
 
-    // Shown again without the fill; Use Defaults puts the shown defaults in the boxes.
+    // Shown again without the fill; Use Defaults stores the defaults the window shows and
+    // closes it in the same step.
     ProgramName = PadCharacters("Plant 7", 15);
     dlg = &forms::Get<dlgCustomize>();
+    EXPECT_EQ(dlg->txtUserName->text(), QString(50, 'A'));
     EXPECT_EQ(dlg->txtProgramName->text(), "Plant 7");
     dlg->btnRestore->click();
-    EXPECT_EQ(dlg->txtUserName->text(), "HYX Incorporated");
-    EXPECT_EQ(dlg->txtProgramName->text(), "HYX Tarnvel32");
-    EXPECT_EQ(ProgramName, PadCharacters("Plant 7", 15)) << "stored only by OK";
-    dlg->btnOK->click();
+    EXPECT_FALSE(forms::IsLoaded<dlgCustomize>());
+    EXPECT_EQ(UserInfo, PadCharacters("HYX Incorporated", 50));
     EXPECT_EQ(ProgramName, "HYX Tarnvel32  ");
 }

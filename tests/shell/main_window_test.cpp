@@ -153,6 +153,29 @@ TEST_F(MainWindow, StatusStripFollowsTheWidth) {
     EXPECT_EQ(main.txtStatus->width(), 0);
 }
 
+TEST_F(MainWindow, StatusStripPiecesDoNotOverlap) {
+    // A window that starts maximised keeps the strip's design layout: the separator must still
+    // stand between the status text and the clock, clear of the slogan.
+    for (const char* state : {"0", "2"}) {
+        SCOPED_TRACE(std::string("State=") + state);
+        WriteBytes(settingsFile(), iniBytes + "State=" + state + "\r\n");
+        wndMain& main = StartProgram();
+        FlushEvents();
+        EXPECT_EQ(main.windowStateCode(), std::atoi(state));
+        const QRect slogan = main.txtSlogan->geometry();
+        const QRect status = main.txtStatus->geometry();
+        const QRect line = main.Line->geometry();
+        const QRect clock = main.txtDateTime->geometry();
+        EXPECT_LE(slogan.right(), status.left());
+        EXPECT_LT(slogan.right(), line.left());
+        EXPECT_LT(status.right(), line.left());
+        EXPECT_LT(line.right(), clock.left());
+        EXPECT_LE(clock.right(), main.wndStatus->width());
+        forms::DestroyAll();
+        FlushEvents();
+    }
+}
+
 TEST_F(MainWindow, OptimizeNeedsAProduct) {
     wndMain& main = StartProgram();
     int applied = 0, started = 0;

@@ -96,6 +96,46 @@ TEST_F(StartUp, QuitingTheTermsEndsWithoutTouchingTheSettings) {
     EXPECT_EQ(ReadBytes(settingsFile()), iniBytes);
 }
 
+TEST_F(StartUp, QuitingTheTermsCreatesNoSettingsFile) {
+    std::filesystem::remove(settingsFile());
+    wndSplash& splash = forms::Get<wndSplash>();
+    splash.showForm();
+    QTimer::singleShot(0, [] { forms::Get<dlgDisclaimer>().btnNo->click(); });
+    splash.btnRead->click();
+    FlushEvents();
+    EXPECT_TRUE(ProgramEnded());
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+}
+
+TEST(Disclaimer, TermsAndReportLinesWordForWord) {
+    EXPECT_EQ(BuildDisclaimerText(),
+              "The information, test data and results shown in this program are based on "
+              "Orvenne, Inc. (HYX) experience and test work. They are believed to be accurate "
+              "but the results that the buyer and/or user may actually obtain may be "
+              "substantively different under actual field conditions. Because field conditions "
+              "are not under our control, buyers and/or users should always carry out their own "
+              "tests to determine the suitability of the product for their intended "
+              "applications. Read and follow all label and MSDS directions and precautions "
+              "before using the product.\r\n\r\n"
+              "HYX offers no warranty, either expressed or implied, including warranties for "
+              "mechantability or fitness for a particular purpose. \r\n\r\n"
+              "Under no circumstances shall HYX be liable for incidental, consequential or other "
+              "damages for claims arising out of the use or handling of the product or this "
+              "program.\r\n\r\n"
+              "The sole remedy of the buyer and the sole liability of HYX for any claims shall be "
+              "limited to no more than the actual purchase price paid for the products.");
+    Disclaimer = {};
+    InitDisclaimer();
+    EXPECT_EQ(DisclaimerLines, 5);
+    EXPECT_EQ(Disclaimer,
+              (std::array<std::string, 6>{
+                  "", "   Information contained in this program and the recommendations it pro-",
+                  "   are based on the results of HYX experience, application and testing.",
+                  "   The information is believed to be accurate but are provided without ",
+                  "   acceptance of liability for reliance thereon. As with all chemicals",
+                  "   use carefully and dispose of containers in accordance with all laws."}));
+}
+
 TEST_F(StartUp, AcceptingTheTermsOpensTheMainWindow) {
     wndSplash& splash = forms::Get<wndSplash>();
     splash.showForm();
