@@ -1,4 +1,5 @@
 #include "chemistry/project.h"
+#include "shell/project_commands.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QAction>
@@ -67,6 +68,14 @@ TEST_F(MainWindow, PrintFollowsTheAppliedFeedWhenTheFileMenuOpens) {
     EXPECT_TRUE(print->isEnabled());
     State.FeedApplied = false;
     emit main.menu("menuFile")->aboutToShow();
+    EXPECT_FALSE(print->isEnabled());
+
+    // File > New on an applied feed makes Print unavailable again.
+    InstallProjectCommands();
+    State.FeedApplied = true;
+    EnablePrintMenu();
+    main.menuItem("menuFileNew")->trigger();
+    EXPECT_FALSE(State.FeedApplied);
     EXPECT_FALSE(print->isEnabled());
 }
 
