@@ -128,13 +128,21 @@ TEST(TreatmentChain, NoAcidAndEmptyFeed) {
 
     // A raw feed without ions is copied through; no mass balance, no record rows.
     FreshDesign(IonArray{}, 7.0);
+    ChooseAcid(1, 0);
+    Projects[0].PretreatFlags[0] = true;
     Projects[0].SoftenedIons.fill(9);
+    Projects[0].ChemDose.fill(3);
+    Projects[0].SofteningResult.fill(4);
+    Projects[0].StreamCopy[TreatedFeedStream].pH = 5;
     Streams[SoftenedFeedStream].pH = 3;
     AvgFeedTDS = 123;
     CalcStreams();
     EXPECT_EQ(Streams[SoftenedFeedStream].pH, 7.0);
     EXPECT_EQ(Streams[TreatedFeedStream].pH, 7.0);
     EXPECT_EQ(Projects[0].SoftenedIons[0], 9);
+    EXPECT_EQ(Projects[0].ChemDose[1], 3);
+    EXPECT_EQ(Projects[0].SofteningResult[0], 4);
+    EXPECT_EQ(Projects[0].StreamCopy[TreatedFeedStream].pH, 5);
     EXPECT_EQ(AvgFeedTDS, 123);
 }
 
