@@ -212,12 +212,12 @@ void NaClDesign() {
 
 TEST(CalcMassBalance, WritesStreamsRecordAndLabels) {
     NaClDesign();
-    Streams[RawFeedStream].IonConc[IonSO4] = 234.5; // the raw feed before treatment differs
+    Streams[RawFeedStream].IonConc[IonSO4] = 234; // the raw feed before treatment differs
     RecordingViews views;
     ASSERT_TRUE(CalcMassBalance());
     const MassBalanceResult r = SolveMassBalance(NaClWater());
     // The labels carry the totals before balancing; the feed label the raw feed's TDS.
-    EXPECT_EQ(views.tdsLabels, (std::vector<std::string>{"1,234.5", FormatNumber(r.PermTDS),
+    EXPECT_EQ(views.tdsLabels, (std::vector<std::string>{"1,234.0", FormatNumber(r.PermTDS),
                                                          FormatNumber(r.ConcTDS)}));
     EXPECT_EQ(views.tdsLabels[1], "21.4");
     ExpectRel(AvgFeedTDS, r.AvgFeedTDS);
