@@ -3,6 +3,7 @@
 #include "platform/qt/file_dialog_service.h"
 #include "platform/qt/form.h"
 #include "platform/qt/qt_message_service.h"
+#include "shell/program_views.h"
 #include "shell/project_commands.h"
 #include "shell/splash_window.h"
 
@@ -30,12 +31,17 @@ int main(int argc, char** argv) {
 
     QtMessageService messages;
     SetMessageService(&messages);
+    UserActionWatcher userActions;
+    app.installEventFilter(&userActions);
     QtFileDialogService fileDialogs;
     SetFileDialogService(&fileDialogs);
 
+    ProgramViews views;
+    SetDesignViews(&views);
     InstallProjectCommands();
     forms::Get<wndSplash>().showForm();
     const int code = app.exec();
+    SetDesignViews(nullptr);
     SetFileDialogService(nullptr);
     SetMessageService(nullptr);
     return code;

@@ -89,7 +89,6 @@ AcidControlOutcome CalcAcidDose() {
 
 AcidControlOutcome CalcStreams() {
     ProjectData& p = Projects[0];
-    State.DesignChanged = false;
     LastAcidControl = AcidControlOutcome{};
     if (GetStreamTDS(RawFeedStream) == 0) {
         CopyStream(RawFeedStream, SoftenedFeedStream);
@@ -114,7 +113,8 @@ AcidControlOutcome CalcStreams() {
         SetStreamIon(SoftenedFeedStream, IonFe, 0.01);
     p.StreamCopy[SoftenedFeedStream] = Streams[SoftenedFeedStream];
     if (!limeConverged)
-        ShowBox("HYX Tarnvel", LimeConvergenceMessage, MsgButtons::OK, MsgIcon::None);
+        ShowBoxOncePerAction("lime convergence", {"HYX Tarnvel", LimeConvergenceMessage,
+                                                  MsgButtons::OK, MsgIcon::None});
 
     LastAcidControl = CalcAcidDose();
 

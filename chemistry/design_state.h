@@ -36,7 +36,6 @@ struct ProgramFlags {
     bool SeawaterFlag = false;
     bool FlowUnitsConverting = false;
     bool ProjectDirty = false;   // changed since last saved
-    bool DesignChanged = true;   // a design input changed since the last calculation
     bool LoadingProject = false;
     bool DayTankValid = false;
     bool GraphSweepActive = false;

@@ -1,6 +1,7 @@
 #include "chemistry/message_service.h"
 
 #include <cstdio>
+#include <set>
 
 namespace {
 class FallbackMessages final : public MessageService {
@@ -18,6 +19,7 @@ public:
 };
 FallbackMessages fallback;
 MessageService* current = nullptr;
+std::set<std::string> shownThisAction;
 } // namespace
 
 MessageService& Messages() { return current ? *current : fallback; }
@@ -27,3 +29,10 @@ MessageService* SetMessageService(MessageService* service) {
     current = service;
     return previous;
 }
+
+MsgResult ShowBoxOncePerAction(const std::string& key, const MessageRequest& request) {
+    if (!shownThisAction.insert(key).second) return MsgResult::OK;
+    return Messages().show(request);
+}
+
+void NewUserAction() { shownThisAction.clear(); }

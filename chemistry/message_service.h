@@ -28,6 +28,13 @@ MessageService& Messages();
 // Installs a service (not owned); nullptr restores the fallback. Returns the previous one.
 MessageService* SetMessageService(MessageService* service);
 
+// A box that repeated runs of one calculation within a single user action must show only
+// once (e.g. a softening search that did not settle): shown the first time its key comes up
+// after NewUserAction, answered OK without a box after that.
+MsgResult ShowBoxOncePerAction(const std::string& key, const MessageRequest& request);
+// The program calls this when the user acts (a key or mouse press outside a modal box).
+void NewUserAction();
+
 inline MsgResult ShowBox(const std::string& title, const std::string& text, MsgButtons buttons,
                          MsgIcon icon) {
     return Messages().show(MessageRequest{title, text, buttons, icon});

@@ -3,6 +3,18 @@
 #include <QApplication>
 #include <QMessageBox>
 
+bool UserActionWatcher::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+        if (!QApplication::activeModalWidget()) NewUserAction();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 namespace {
 QMessageBox::StandardButtons ButtonsOf(MsgButtons b) {
     switch (b) {

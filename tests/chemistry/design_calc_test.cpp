@@ -1,4 +1,6 @@
 #include "chemistry/design_calc.h"
+#include "chemistry/treatment.h"
+#include "chemistry/carbonate.h"
 
 #include "chemistry/saturation.h"
 #include "tests/chemistry/design_fixture.h"
@@ -190,7 +192,6 @@ TEST(TreatmentChain, CalculatesWhetherOrNotTheProjectWasSaved) {
     ChooseAcid(1, 0);
     CalcStreams();
     EXPECT_GT(Projects[0].ChemDose[1], 0);
-    EXPECT_FALSE(State.DesignChanged);
     EXPECT_FALSE(State.ProjectDirty); // the calculation itself marks nothing
 }
 
@@ -377,4 +378,33 @@ TEST(TreatmentChain, FeedPHOffTheScaleBoundsTheSteps) {
         EXPECT_EQ(out.Steps, c.steps) << c.pH;
         EXPECT_FALSE(out.TargetReached) << c.pH;
     }
+}
+
+TEST(TreatmentChain, UnsettledLimeSearchIsReportedOncePerUserAction) {
+    // Alkalinity just above the lime floor keeps the search from settling.
+    IonArray w{};
+    w[IonCa] = 100;
+    w[IonMg] = 10;
+    w[IonNa] = 20;
+    w[IonHCO3] = 61.1;
+    w[IonCl] = 100;
+    w[IonSO4] = 50;
+    const CarbonateSpecies s = CalcCarbonateFromHCO3(CalcIonicStrength(w, 17), 25, 7.5, 61.1);
+    w[IonCO2] = s.CO2;
+    w[IonCO3] = s.CO3;
+    FreshDesign(w, 7.5);
+    Projects[0].PretreatFlags[0] = true;
+
+    NewUserAction();
+    ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    CalcStreams();
+    CalcStreams(); // the same action recalculates again: no second box
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, LimeConvergenceMessage);
+
+    NewUserAction();
+    boxes.answer(MsgResult::OK);
+    CalcStreams();
+    EXPECT_EQ(boxes.shown().size(), 2u);
 }
