@@ -1,11 +1,14 @@
 // HYX Tarnvel: the start window is the program's first and only entry.
 #include "chemistry/units.h"
+#include "dialogs/install_dialogs.h"
 #include "platform/qt/file_dialog_service.h"
 #include "platform/qt/form.h"
 #include "platform/qt/qt_message_service.h"
 #include "shell/program_views.h"
 #include "shell/project_commands.h"
 #include "shell/splash_window.h"
+#include "reports/install_reports.h"
+#include "tools/install_tools.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -39,6 +42,9 @@ int main(int argc, char** argv) {
     ProgramViews views;
     SetDesignViews(&views);
     InstallProjectCommands();
+    InstallDialogs();
+    InstallReports();
+    InstallTools();
     forms::Get<wndSplash>().showForm();
     const int code = app.exec();
     SetDesignViews(nullptr);

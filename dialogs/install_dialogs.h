@@ -1,0 +1,3 @@
+#pragma once
+// Puts the input windows into the shell's hooks (menu commands, start-up and New steps).
+void InstallDialogs();

@@ -1,0 +1,5 @@
+#include "reports/install_reports.h"
+
+#include "shell/shell_hooks.h"
+
+void InstallReports() {}

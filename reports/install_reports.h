@@ -1,0 +1,3 @@
+#pragma once
+// Puts the results and report windows into the shell's hooks.
+void InstallReports();

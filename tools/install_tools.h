@@ -1,0 +1,3 @@
+#pragma once
+// Puts the graph window and the design tools into the shell's hooks.
+void InstallTools();
