@@ -1,5 +1,10 @@
 #include "dialogs/install_dialogs.h"
 
+#include "dialogs/project_info_window.h"
+#include "dialogs/units_window.h"
 #include "shell/shell_hooks.h"
 
-void InstallDialogs() {}
+void InstallDialogs() {
+    InstallProjectInfoWindow();
+    InstallUnitsWindow();
+}

@@ -1,0 +1,184 @@
+#include "dialogs/units_window.h"
+
+#include "chemistry/recalc.h"
+#include "chemistry/units.h"
+#include "shell/shell_hooks.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+constexpr int DesignWidth = 3975;
+constexpr int DesignHeight = 3135;
+
+// Presets in the order of dlgUnits::Units: pressure, flow, temperature, flux, mass, volume.
+constexpr dlgUnits::Units USUnits{0, 4, 0, 0, 1, 1};
+constexpr dlgUnits::Units MetricUnits{8, 14, 1, 2, 0, 2};
+constexpr dlgUnits::Units CGSUnits{7, 13, 1, 1, 0, 0};
+
+void Fill(QComboBox* box, int kind, int16_t lastRow) {
+    for (int16_t row = 0; row <= lastRow; ++row)
+        box->addItem(QString::fromStdString(GetUnitName(kind, row)));
+}
+
+// A selection the combo does not offer (-1 when none is selected) leaves the unit as it is.
+void Take(const QComboBox* box, int16_t& unit) {
+    if (box->currentIndex() >= 0) unit = static_cast<int16_t>(box->currentIndex());
+}
+
+void Select(QComboBox* box, int16_t row) {
+    box->setCurrentIndex(row >= 0 && row < box->count() ? row : -1);
+}
+} // namespace
+
+int16_t VolumeUnitForMass(int16_t massUnit) {
+    switch (massUnit) {
+    case 1:       // lb
+    case 3:       // ton (US)
+        return 1; // Gal
+    case 2:       // MT
+        return 2; // m^3
+    default:
+        return 0; // liter
+    }
+}
+
+dlgUnits::dlgUnits() : Form(FormKind::MdiChild) {
+    setWindowTitle("HYX Tarnvel - Units");
+    QWidget* area = centralWidget();
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+
+    auto combo = [&](const char* name, const char* caption, int row) {
+        auto* box = new QComboBox(area);
+        box->setObjectName(name);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        auto* label = new QLabel(caption, area);
+        label->setBuddy(box);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1);
+        return box;
+    };
+    cbPresUnits = combo("cbPresUnits", "Pressure", 0);
+    cbTempUnits = combo("cbTempUnits", "Temperature", 1);
+    cbFlowUnits = combo("cbFlowUnits", "Volume/Flow", 2);
+    cbFluxUnits = combo("cbFluxUnits", "Membrane Flux", 3);
+    cbMassUnits = combo("cbMassUnits", "Mass Units", 4);
+
+    auto button = [&](const char* name, const char* caption, const char* tip, int row) {
+        auto* b = new QPushButton(caption, area);
+        b->setObjectName(name);
+        if (tip) b->setToolTip(tip);
+        b->setAutoDefault(true);
+        grid->addWidget(b, row, 2);
+        return b;
+    };
+    btnUS = button("btnUS", "U.S. Units", "Deg F, gpm, psi", 0);
+    btnMetric = button("btnMetric", "Metric Units", "Deg C, m^3/day, bar", 1);
+    btnCGS = button("btnCGS", "CGS Units", "Deg C, m^3/hr, kg/cm^2", 2);
+    btnOk = button("btnOk", "&Ok", nullptr, 3);
+    btnCancel = button("btnCancel", "&Cancel", nullptr, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(5, 1);
+
+    // OK is the default button (Enter), Cancel the cancel button (Esc).
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), this);
+        enter->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(enter, &QShortcut::activated, this, [this] {
+            if (QPushButton* focused = qobject_cast<QPushButton*>(focusWidget()))
+                focused->click();
+            else
+                btnOk->click();
+        });
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, btnCancel, &QPushButton::click);
+
+    connect(btnUS, &QPushButton::clicked, this, &dlgUnits::btnUS_Click);
+    connect(btnMetric, &QPushButton::clicked, this, &dlgUnits::btnMetric_Click);
+    connect(btnCGS, &QPushButton::clicked, this, &dlgUnits::btnCGS_Click);
+    connect(btnOk, &QPushButton::clicked, this, &dlgUnits::btnOk_Click);
+    connect(btnCancel, &QPushButton::clicked, this, &dlgUnits::btnCancel_Click);
+}
+
+void dlgUnits::formLoad() {
+    moveTwips(1, 1);
+    resizeTwips(DesignWidth, DesignHeight);
+    Fill(cbPresUnits, 1, 11);
+    Fill(cbTempUnits, 2, 1); // deg R and deg K are not offered
+    Fill(cbFlowUnits, 3, 15);
+    Fill(cbFluxUnits, 4, 3);
+    Fill(cbMassUnits, 5, 3);
+    selectCurrentUnits();
+    SavedUnits = {PressureUnit, FlowUnit, TemperatureUnit, FluxUnit, MassUnit, VolumeUnit};
+}
+
+void dlgUnits::selectCurrentUnits() {
+    Select(cbPresUnits, PressureUnit);
+    Select(cbTempUnits, TemperatureUnit);
+    Select(cbFlowUnits, FlowUnit);
+    Select(cbFluxUnits, FluxUnit);
+    Select(cbMassUnits, MassUnit);
+}
+
+// A preset holds from this moment: Cancel undoes it, the close box keeps it.
+void dlgUnits::applyPreset(const Units& units) {
+    PressureUnit = units.Pressure;
+    TemperatureUnit = units.Temperature;
+    FlowUnit = units.Flow;
+    FluxUnit = units.Flux;
+    MassUnit = units.Mass;
+    VolumeUnit = units.Volume;
+    presetMass_ = units.Mass;
+    presetVolume_ = units.Volume;
+    selectCurrentUnits();
+}
+
+void dlgUnits::btnUS_Click() {
+    applyPreset(USUnits);
+}
+void dlgUnits::btnMetric_Click() {
+    applyPreset(MetricUnits);
+}
+void dlgUnits::btnCGS_Click() {
+    applyPreset(CGSUnits);
+}
+
+void dlgUnits::btnOk_Click() {
+    Take(cbPresUnits, PressureUnit);
+    Take(cbTempUnits, TemperatureUnit);
+    Take(cbFlowUnits, FlowUnit);
+    Take(cbFluxUnits, FluxUnit);
+    Take(cbMassUnits, MassUnit);
+    // The volume follows the mass chosen here; the metric preset's kg with m^3 is kept as the
+    // preset set it.
+    VolumeUnit = MassUnit == presetMass_ ? presetVolume_ : VolumeUnitForMass(MassUnit);
+    UnitsChanged = true;
+    unloadForm();
+    RecalcAll(RecalcCaller::Units);
+    // The recalculation may have brought the window back (it hides a caller when the feed is
+    // not applied yet).
+    forms::Unload<dlgUnits>();
+}
+
+void dlgUnits::btnCancel_Click() {
+    PressureUnit = SavedUnits.Pressure;
+    FlowUnit = SavedUnits.Flow;
+    TemperatureUnit = SavedUnits.Temperature;
+    FluxUnit = SavedUnits.Flux;
+    MassUnit = SavedUnits.Mass;
+    VolumeUnit = SavedUnits.Volume;
+    unloadForm();
+}
+
+void InstallUnitsWindow() {
+    Hooks().ShowUnits = [] { forms::Get<dlgUnits>().showForm(); };
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The display units of pressure, temperature, flow, membrane flux and mass; the volume unit
+// follows the mass unit. The preset buttons take effect at once, the combos only on OK.
+#include "platform/qt/form.h"
+
+#include <cstdint>
+
+class QComboBox;
+class QPushButton;
+
+// The volume unit that goes with a mass unit: lb and ton (US) Gal, MT m^3, kg liter.
+int16_t VolumeUnitForMass(int16_t massUnit);
+
+class dlgUnits : public Form {
+    Q_OBJECT
+  public:
+    dlgUnits();
+
+    QComboBox* cbPresUnits = nullptr;
+    QComboBox* cbTempUnits = nullptr;
+    QComboBox* cbFlowUnits = nullptr;
+    QComboBox* cbFluxUnits = nullptr;
+    QComboBox* cbMassUnits = nullptr;
+    QPushButton* btnUS = nullptr;
+    QPushButton* btnMetric = nullptr;
+    QPushButton* btnCGS = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    // The six selections as they were when the window was loaded.
+    struct Units {
+        int16_t Pressure = 0;
+        int16_t Flow = 0;
+        int16_t Temperature = 0;
+        int16_t Flux = 0;
+        int16_t Mass = 0;
+        int16_t Volume = 0;
+    };
+    Units SavedUnits;
+
+    void btnUS_Click();
+    void btnMetric_Click();
+    void btnCGS_Click();
+    void btnOk_Click();
+    void btnCancel_Click();
+
+  protected:
+    void formLoad() override;
+
+  private:
+    // The last preset pressed: its volume unit stands while the mass combo keeps its mass.
+    int16_t presetMass_ = -1;
+    int16_t presetVolume_ = 0;
+
+    void applyPreset(const Units& units);
+    void selectCurrentUnits();
+};
+
+// Puts the Units command into the main window's hooks.
+void InstallUnitsWindow();
