@@ -11,3 +11,4 @@ bool MassBalanceWarn = false;
 ProgramFlags State;
 int16_t LastFlowUnit = 0;
 std::array<bool, 3> GraphDrawn{};
+bool GraphsAllDrawn = false;

@@ -46,3 +46,6 @@ extern int16_t LastFlowUnit;
 
 // Whether each of the three graphs shows the current design.
 extern std::array<bool, 3> GraphDrawn;
+// All three were drawn when the graph window was last closed with OK: the report may print
+// the graph page.
+extern bool GraphsAllDrawn;

@@ -65,6 +65,7 @@ void ClearDesignFlags() {
     State.GraphSweepActive = false;
     State.DayTankValid = false;
     GraphDrawn = {false, false, false};
-    // GraphsAllDrawn, FeedBalanced, NaAdded and ClAdded belong to windows of other libraries.
+    GraphsAllDrawn = false;
+    // FeedBalanced, NaAdded and ClAdded belong to windows of other libraries.
     RunHook(Hooks().ResetWindowFlags);
 }

@@ -253,6 +253,7 @@ bool LoadProjectFile(const std::string& path) {
     SetStatusStrip(kSlogan, ProjectFile);
 
     RestoreStreamsAndFlows(Projects[0]);
+    GraphsAllDrawn = false;
     State.DayTankValid = false;
     State.FlowsDefined = false;
     State.ChemApplied = false;
