@@ -4,6 +4,9 @@
 // nothing, so the menu command exists before its window does.
 #include <functional>
 
+class QPainter;
+class QRectF;
+
 struct ShellHooks {
     // Program initialisation.
     std::function<void()> SetGraphDefaults;
@@ -34,6 +37,11 @@ struct ShellHooks {
     // The results window: whether it is active, and its refresh.
     std::function<bool()> ResultsActive;
     std::function<void()> RefreshResults;
+
+    // The graph window's charts as last drawn (kept in memory, also after the window closed),
+    // for the report's graph page: paints chart 0..2 into the target rectangle of the
+    // painter's device; false when there is nothing to paint.
+    std::function<bool(int chart, QPainter& painter, const QRectF& target)> PaintChart;
 };
 
 ShellHooks& Hooks();
