@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -50,15 +51,16 @@ int16_t VolumeUnitForMass(int16_t massUnit) {
 dlgUnits::dlgUnits() : Form(FormKind::MdiChild) {
     setWindowTitle("HYX Tarnvel - Units");
     QWidget* area = centralWidget();
+    // The design size is small: the five combos fill the width, the buttons go in two rows
+    // below them.
     auto* grid = new QGridLayout(area);
-    grid->setContentsMargins(6, 6, 6, 6);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
 
     auto combo = [&](const char* name, const char* caption, int row) {
         auto* box = new QComboBox(area);
         box->setObjectName(name);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         auto* label = new QLabel(caption, area);
         label->setBuddy(box);
         grid->addWidget(label, row, 0);
@@ -70,22 +72,30 @@ dlgUnits::dlgUnits() : Form(FormKind::MdiChild) {
     cbFlowUnits = combo("cbFlowUnits", "Volume/Flow", 2);
     cbFluxUnits = combo("cbFluxUnits", "Membrane Flux", 3);
     cbMassUnits = combo("cbMassUnits", "Mass Units", 4);
+    grid->setColumnStretch(1, 1);
 
-    auto button = [&](const char* name, const char* caption, const char* tip, int row) {
+    auto* presets = new QHBoxLayout;
+    auto* closing = new QHBoxLayout;
+    presets->setSpacing(4);
+    closing->setSpacing(4);
+    auto button = [&](const char* name, const char* caption, const char* tip, QHBoxLayout* row) {
         auto* b = new QPushButton(caption, area);
         b->setObjectName(name);
         if (tip) b->setToolTip(tip);
         b->setAutoDefault(true);
-        grid->addWidget(b, row, 2);
+        row->addWidget(b);
         return b;
     };
-    btnUS = button("btnUS", "U.S. Units", "Deg F, gpm, psi", 0);
-    btnMetric = button("btnMetric", "Metric Units", "Deg C, m^3/day, bar", 1);
-    btnCGS = button("btnCGS", "CGS Units", "Deg C, m^3/hr, kg/cm^2", 2);
-    btnOk = button("btnOk", "&Ok", nullptr, 3);
-    btnCancel = button("btnCancel", "&Cancel", nullptr, 4);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
+    btnUS = button("btnUS", "U.S. Units", "Deg F, gpm, psi", presets);
+    btnMetric = button("btnMetric", "Metric Units", "Deg C, m^3/day, bar", presets);
+    btnCGS = button("btnCGS", "CGS Units", "Deg C, m^3/hr, kg/cm^2", presets);
+    closing->addStretch();
+    btnOk = button("btnOk", "&Ok", nullptr, closing);
+    btnCancel = button("btnCancel", "&Cancel", nullptr, closing);
+    closing->addStretch();
+    grid->addLayout(presets, 5, 0, 1, 2);
+    grid->addLayout(closing, 6, 0, 1, 2);
+    grid->setRowStretch(7, 1);
 
     // OK is the default button (Enter), Cancel the cancel button (Esc).
     for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
