@@ -1,5 +1,8 @@
 #include "reports/install_reports.h"
 
+#include "reports/conc_window.h"
 #include "shell/shell_hooks.h"
 
-void InstallReports() {}
+void InstallReports() {
+    InstallConcWindow();
+}

@@ -22,8 +22,8 @@ class ProgramViews final : public DesignViews {
     void LoadProductSelection() override {}
     void UpdateProductSelection() override {}
     void ShowProductStatus() override {}
-    void ShowConcVerdict(const ConcVerdict&) override {}
-    void ReloadConcWindow() override {}
+    void ShowConcVerdict(const ConcVerdict& verdict) override;
+    void ReloadConcWindow() override;
     void ShowChartStale(int) override {}
     void RefreshResults() override;
     void YieldToEvents() override;

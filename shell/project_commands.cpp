@@ -65,9 +65,9 @@ FileDialogRequest DialogRequest(int kind, const std::string& title) {
     return r;
 }
 
-std::string Ask(FileDialogRequest r) {
-    FileDialogResult result = FileDialogs().ask(r);
-    return result.accepted ? result.fileName : std::string();
+std::string& HeldFileName() {
+    static std::string name;
+    return name;
 }
 
 // The reset part of New, after the question.
@@ -132,7 +132,7 @@ void UnloadDataForms() {
 std::string ShowOpenFileDialog(int kind, const std::string& title) {
     FileDialogRequest r = DialogRequest(kind, title);
     r.mode = FileDialogRequest::Mode::Open;
-    return Ask(r);
+    return AskFileDialog(r);
 }
 
 std::string ShowSaveFileDialog(int kind, bool overwritePrompt, const std::string& title) {
@@ -140,8 +140,17 @@ std::string ShowSaveFileDialog(int kind, bool overwritePrompt, const std::string
     r.mode = FileDialogRequest::Mode::Save;
     r.overwritePrompt = overwritePrompt;
     r.fileMustExist = false;
-    return Ask(r);
+    return AskFileDialog(r);
 }
+
+std::string AskFileDialog(const FileDialogRequest& request) {
+    FileDialogResult result = FileDialogs().ask(request);
+    if (!result.accepted) return std::string();
+    HeldFileName() = result.fileName;
+    return result.fileName;
+}
+
+const std::string& DialogFileName() { return HeldFileName(); }
 
 bool AskSaveChanges() {
     if (!State.ProjectDirty) return true;

@@ -19,6 +19,12 @@ void UnloadDataForms();
 std::string ShowOpenFileDialog(int kind, const std::string& title);
 std::string ShowSaveFileDialog(int kind, bool overwritePrompt, const std::string& title);
 
+struct FileDialogRequest;
+// The common dialog all these commands share: the chosen name, "" when cancelled. The name it
+// holds afterwards is the last one chosen through it.
+std::string AskFileDialog(const FileDialogRequest& request);
+const std::string& DialogFileName();
+
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
 // The File commands. NewProject and OpenProject return false when they stopped before changing

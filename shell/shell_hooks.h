@@ -6,6 +6,7 @@
 
 class QPainter;
 class QRectF;
+struct ConcVerdict;
 
 struct ShellHooks {
     // Program initialisation.
@@ -34,7 +35,8 @@ struct ShellHooks {
     std::function<void()> ShowConc;
     std::function<void()> ShowDoseCalc;
     std::function<void()> StartOptimize; // loads the recovery-search window
-    // The results window: whether it is active, and its refresh.
+    // The results window: whether it is loaded or active, and its refresh.
+    std::function<bool()> ResultsLoaded;
     std::function<bool()> ResultsActive;
     std::function<void()> RefreshResults;
 
@@ -42,6 +44,12 @@ struct ShellHooks {
     // for the report's graph page: paints chart 0..2 into the target rectangle of the
     // painter's device; false when there is nothing to paint.
     std::function<bool(int chart, QPainter& painter, const QRectF& target)> PaintChart;
+    // The concentrate window: its flags, a verdict to show (loading the window hidden) and
+    // the reload of its analysis.
+    std::function<bool()> ConcLoaded;
+    std::function<bool()> ConcActive;
+    std::function<void(const ConcVerdict&)> ShowConcVerdict;
+    std::function<void()> ReloadConcWindow;
 };
 
 ShellHooks& Hooks();

@@ -1,0 +1,436 @@
+#include "reports/conc_window.h"
+
+#include "chemistry/app_paths.h"
+#include "chemistry/conc_results.h"
+#include "chemistry/design_state.h"
+#include "chemistry/fixed_text.h"
+#include "chemistry/message_service.h"
+#include "chemistry/project.h"
+#include "chemistry/streams.h"
+#include "chemistry/units.h"
+#include "chemistry/utilities.h"
+#include "chemistry/water_file.h"
+#include "shell/program.h"
+#include "shell/project_commands.h"
+#include "shell/shell_hooks.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+bool ConcLoaded = false;
+bool ConcActive = false;
+
+namespace {
+constexpr int DesignWidth = 9200;
+constexpr int DesignHeight = 6900;
+constexpr int ColumnTwips = 1030;
+constexpr int RowPx = 16;
+constexpr int PanelRow = 15;  // rows of the saturation panel
+constexpr int NameWidth = 74; // the ion names beside a grid
+constexpr int CationRows = 9;
+constexpr int AnionRows = 7;
+constexpr double CaCO3Equiv = 50.045;
+
+const QColor CationColour(224, 224, 224);
+const QColor AnionColour(192, 255, 255);
+
+QColor ColourOf(VerdictColour c) {
+    // The button face is the window system's own colour.
+    if (c == VerdictColour::ButtonFace)
+        return QApplication::palette("QPushButton").button().color();
+    const Rgb rgb = ColourRgb(c);
+    return QColor(rgb.R, rgb.G, rgb.B);
+}
+
+void Paint(QLabel* label, const QColor& fore, const QColor& back) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, fore);
+    p.setColor(QPalette::Window, back);
+    label->setPalette(p);
+    label->setAutoFillBackground(true);
+}
+
+void Show(QLabel* label, const VerdictLabel& v) {
+    label->setText(QString::fromStdString(v.Caption));
+    Paint(label, ColourOf(v.Fore), ColourOf(v.Back));
+}
+
+void SetBold(QLabel* label, bool bold) {
+    QFont f = label->font();
+    f.setBold(bold);
+    label->setFont(f);
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+} // namespace
+
+dlgConc::dlgConc() : Form(FormKind::MdiChild) {
+    setWindowTitle("Concentrate Data");
+    bindFlags(&ConcLoaded, &ConcActive);
+    QWidget* c = centralWidget();
+    auto label = [c](const QString& text, int x, int y, int w, int h = RowPx,
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+        auto* l = new QLabel(text, c);
+        l->setGeometry(x, y, w, h);
+        l->setAlignment(align);
+        return l;
+    };
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const int colPx = TwipsToPixels(ColumnTwips);
+
+    Label1 = label("Analysis Name", 6, 4, 96, 22);
+    editConc = new QLineEdit("Concentrate", c);
+    editConc->setObjectName("editConc");
+    editConc->setGeometry(104, 4, 176, 22);
+    editConc->setToolTip("You can save this analysis to use later as a Feedwater");
+    btnSave = new QPushButton("&SAVE ANALYSIS TO FILE...", c);
+    btnSave->setObjectName("btnSave");
+    btnSave->setGeometry(290, 2, 190, 26);
+    btnOk = new QPushButton("&Ok/Close", c);
+    btnOk->setObjectName("btnOk");
+    btnOk->setGeometry(490, 2, 100, 26);
+    connect(btnSave, &QPushButton::clicked, this, &dlgConc::btnSave_Click);
+    connect(btnOk, &QPushButton::clicked, this, &dlgConc::btnOk_Click);
+
+    // The two halves: names, column heads, grid, carbonate rows and totals.
+    const int top = 30;
+    const int halfWidth = 296;
+    Label6 = label("", 4, top, halfWidth, 196);
+    Label5 = label("", 4 + halfWidth + 2, top, halfWidth, 196);
+    Label6->setAutoFillBackground(true);
+    Label5->setAutoFillBackground(true);
+    Label6->setPalette(QPalette(CationColour));
+    Label5->setPalette(QPalette(AnionColour));
+    const std::array<int, 2> rows{CationRows, AnionRows};
+    for (int g = 0; g < 2; ++g) {
+        const int x0 = g == 0 ? 8 : 8 + halfWidth + 2;
+        const int gridX = x0 + NameWidth;
+        const char* heads[] = {"mg/l", "meq/l", "ppm CaCO3"};
+        for (int col = 0; col < 3; ++col) // the last head may run past its column
+            label(heads[col], gridX + col * colPx, top + 2, col == 2 ? colPx + 10 : colPx, RowPx,
+                  centre);
+        auto* grid = new QTableWidget(rows[g], 3, c);
+        grid->setObjectName(g == 0 ? "gridIons0" : "gridIons1");
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->verticalHeader()->setMinimumSectionSize(RowPx);
+        grid->verticalHeader()->setDefaultSectionSize(RowPx);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionMode(QAbstractItemView::NoSelection);
+        grid->setFocusPolicy(Qt::NoFocus);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setFrameShape(QFrame::NoFrame);
+        grid->setPalette(QPalette(g == 0 ? CationColour : AnionColour));
+        grid->setGeometry(gridX, top + 2 + RowPx, 3 * colPx, rows[g] * RowPx);
+        gridIons[g] = grid;
+    }
+    for (int i = 0; i < IonCount; ++i) {
+        const bool cation = i < CationRows;
+        const int x0 = cation ? 8 : 8 + halfWidth + 2;
+        const int row = cation ? i : i - CationRows;
+        txtIonName[i] = label("", x0, top + 2 + RowPx * (row + 1), NameWidth - 2);
+    }
+    // CO3 and CO2 stand under the anion grid, then the totals of each half.
+    const int anionX = 8 + halfWidth + 2 + NameWidth;
+    const int cationX = 8 + NameWidth;
+    auto totalsRow = [&](int k, int x, int y) {
+        txtTDS[k] = label("", x, y, colPx, RowPx, right);
+        txtIons[k] = label("", x + colPx, y, colPx, RowPx, right);
+        txtCACO3[k] = label("", x + 2 * colPx, y, colPx, RowPx, right);
+    };
+    const int co3Y = top + 2 + RowPx * (AnionRows + 1);
+    totalsRow(3, anionX, co3Y);
+    totalsRow(2, anionX, co3Y + RowPx);
+    txtTDS[2]->setText("0.00");
+    txtIons[2]->setText("0.0000");
+    txtCACO3[2]->setText("0.00");
+    const int totalY = top + 2 + RowPx * (CationRows + 1) + 4;
+    label("Cation Total", 8, totalY, NameWidth - 2);
+    totalsRow(0, cationX, totalY);
+    label("Anion Total", 8 + halfWidth + 2, totalY, NameWidth - 2);
+    totalsRow(1, anionX, totalY);
+    for (int k = 0; k < 2; ++k)
+        for (QLabel* l : {txtTDS[k], txtIons[k], txtCACO3[k]})
+            SetBold(l, true);
+
+    // pH, temperature and TDS.
+    const int lineY = totalY + RowPx + 4;
+    label("pH", 12, lineY, 24);
+    lblText[0] = label("", 36, lineY, 50);
+    label("Temperature", 100, lineY, 80);
+    lblText[1] = label("", 180, lineY, 44, RowPx, right);
+    txtTempUnits = label("deg F", 228, lineY, 50);
+    label("TDS", 320, lineY, 30);
+    lblText[2] = label("", 350, lineY, 80, RowPx, right);
+    label("PPM TDS", 436, lineY, 80);
+
+    // The saturation panel.
+    frSaturation = new QGroupBox("Concentrate SATURATION DATA", c);
+    frSaturation->setGeometry(4, lineY + RowPx + 4, 592, 172);
+    QWidget* f = frSaturation;
+
+    auto flabel = [f](const QString& text, int x, int y, int w, int h = PanelRow - 1,
+                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+        auto* l = new QLabel(text, f);
+        l->setGeometry(x, y, w, h);
+        l->setAlignment(align);
+        return l;
+    };
+    const int headY = 16;
+    flabel("Ion / Compound", 6, headY, 190);
+    flabel("No Treatment", 204, headY, 80, PanelRow - 1, centre);
+    flabel("With HYX", 286, headY, 80, PanelRow - 1, centre);
+    struct Row {
+        const char* caption;
+        std::array<QLabel*, 2>* pair;
+        QLabel** name;
+    };
+    const Row satRows[] = {
+        {"BaSO4-Barium Sulfate", &txtBaSO4Sat, nullptr},
+        {"CaF2-Calcium Fluoride", &txtCaF2Sat, nullptr},
+        {"CaSO4-Gypsum", &txtCaSO4Sat, nullptr},
+        {"SiO2-Silica", &txtSiO2Sat, nullptr},
+        {"SrSO4-Strontium Sulfate", &txtSrSO4Sat, nullptr},
+        {"Langelier Index - LSI", &txtLSI, &lblLSI},
+        {"Stiff Davis-SDSI I.S.>0.3", &txtSDSI, &lblSDSI},
+        {"Iron / Ferric / Fe+3", &txtFeSat, nullptr},
+        {"Ca Hydroxy Apatite Ca5OH(PO4)3", &txtAlSat, nullptr},
+    };
+    int y = headY + PanelRow;
+    for (const Row& r : satRows) {
+        QLabel* name = flabel(r.caption, 6, y, 202);
+        if (r.name) *r.name = name;
+        for (int e = 0; e < 2; ++e) {
+            QLabel* l = flabel("No Data", 208 + e * 82, y, 78, PanelRow - 1, centre);
+            Paint(l, ColourOf(VerdictColour::Blue), ColourOf(VerdictColour::White));
+            (*r.pair)[e] = l;
+        }
+        y += PanelRow;
+    }
+    const int infoX = 376;
+    const int infoWidth = 210;
+    flabel("Recovery", infoX, headY, 56);
+    lblRecov = flabel("No Data", infoX + 58, headY, infoWidth - 58);
+    lblChemHYX = flabel("No data", infoX, headY + 18, infoWidth, 2 * PanelRow);
+    lblChemHYX->setWordWrap(true);
+    lblConcPPM = flabel("Conc ppm", infoX, headY + 50, 60, PanelRow - 1, right);
+    flabel("Conc ppm", infoX + 66, headY + 50, 80);
+    lblIonstr = flabel("Ionic Strength", infoX, headY + 68, infoWidth);
+    lblWarnings = flabel("Please Complete the Data Entry to See Warnings", infoX, headY + 90,
+                         infoWidth, 56, Qt::AlignCenter);
+    lblWarnings->setWordWrap(true);
+    SetBold(lblWarnings, true);
+    lblRecov->setObjectName("lblRecov");
+    lblChemHYX->setObjectName("lblChemHYX");
+    lblConcPPM->setObjectName("lblConcPPM");
+    lblIonstr->setObjectName("lblIonstr");
+    lblWarnings->setObjectName("lblWarnings");
+}
+
+void dlgConc::formLoad() {
+    moveTwips(1, 1);
+    resizeTwips(DesignWidth, DesignHeight);
+    InitGrid(0);
+    InitGrid(1);
+    if (State.FeedApplied) {
+        LoadFormData();
+        // The verdict of the last calculation, never a second one of its own.
+        ShowVerdict(LastConcVerdict);
+    }
+}
+
+void dlgConc::formActivate() {
+    if (ConcActive) {
+        showForm();
+    } else {
+        hideForm();
+    }
+    RunHook(Hooks().ApplyFeed);
+    LoadFormData();
+    ShowTemperatureUnit();
+}
+
+void dlgConc::formResize() {
+    if (windowStateCode() == 0 && (widthTwips() != DesignWidth || heightTwips() != DesignHeight))
+        resizeTwips(DesignWidth, DesignHeight);
+}
+
+void dlgConc::InitGrid(int g) {
+    QTableWidget* grid = gridIons[g];
+    for (int col = 0; col < 3; ++col) {
+        grid->setColumnWidth(col, TwipsToPixels(ColumnTwips));
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            auto* item = new QTableWidgetItem();
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(row, col, item);
+        }
+    }
+    const int first = g == 0 ? 0 : CationRows;
+    const int last = g == 0 ? CationRows - 1 : IonCount - 1;
+    for (int i = first; i <= last; ++i)
+        txtIonName[i]->setText(Q(GetIonName(i)));
+    grid->setCurrentCell(0, 0);
+}
+
+void dlgConc::ShowTemperatureUnit() {
+    txtTempUnits->setText(Q(GetUnitName(2, TemperatureUnit)));
+}
+
+void dlgConc::LoadFormData() {
+    if (!State.FeedApplied) return;
+    for (int i = 0; i < IonCount; ++i)
+        ionCopy_[i] = GetStreamIon(ConcentrateStream, i);
+    editColumn_ = 0;
+    for (int g = 0; g < 2; ++g) {
+        QTableWidget* grid = gridIons[g];
+        const int row0 = grid->currentRow();
+        const int col0 = grid->currentColumn();
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            cellText_ = FormatPattern(ionCopy_[g == 0 ? r : r + CationRows], "0.00");
+            CommitCell(g, r);
+        }
+        grid->setCurrentCell(row0, col0);
+    }
+    const std::string name = GetStreamName(ConcentrateStream);
+    if (!IsBlank(name)) editConc->setText(Q(TrimRight(name)));
+    lblText[0]->setText(Q(FormatPattern(GetStreamPH(ConcentrateStream), "0.00")));
+    lblText[1]->setText(Q(FormatPattern(
+        TemperatureFromInternal(GetStreamTemp(ConcentrateStream), TemperatureUnit), "0.0")));
+    // The unit follows the value it labels (a unit change reloads the window).
+    ShowTemperatureUnit();
+    RefreshTotals();
+}
+
+void dlgConc::CommitCell(int g, int row) {
+    QTableWidget* grid = gridIons[g];
+    const int row0 = grid->currentRow();
+    const int col0 = grid->currentColumn();
+    const int n = g == 0 ? row : row + CationRows;
+    const double v = ReadLocaleNumber(cellText_).value_or(0);
+    const double e = GetIonEquivWeight(n);
+    if (v == 0) {
+        ionCopy_[n] = 0;
+        for (int col = 0; col < 3; ++col)
+            ShowCellText(g, col, row, "");
+    } else if (editColumn_ >= 0 && editColumn_ <= 2) {
+        double mg = v;
+        if (editColumn_ == 1) mg = v * e;
+        if (editColumn_ == 2) mg = v / CaCO3Equiv * e;
+        ionCopy_[n] = mg;
+        ShowCellText(g, 0, row, FormatPattern(mg, "####0.00"));
+        if (e != 0) {
+            ShowCellText(g, 1, row, FormatPattern(mg / e, "##0.0000"));
+            ShowCellText(g, 2, row, FormatPattern(mg * CaCO3Equiv / e, "####0.00"));
+        }
+    }
+    grid->setCurrentCell(row0, col0);
+}
+
+void dlgConc::ShowCellText(int g, int column, int row, const std::string& text) {
+    QTableWidget* grid = gridIons[g];
+    grid->setCurrentCell(row, column);
+    if (QTableWidgetItem* item = grid->item(row, column)) item->setText(Q(text));
+}
+
+void dlgConc::ShowCarbonateRows() {
+    txtTDS[2]->setText(Q(FormatPattern(ionCopy_[IonCO2], "0.00")));
+    txtIons[2]->setText("0.0000");
+    txtCACO3[2]->setText("0.00");
+    const double e = GetIonEquivWeight(IonCO3);
+    txtTDS[3]->setText(Q(FormatPattern(ionCopy_[IonCO3], "0.00")));
+    txtIons[3]->setText(Q(FormatPattern(ionCopy_[IonCO3] / e, "0.0000")));
+    txtCACO3[3]->setText(Q(FormatPattern(ionCopy_[IonCO3] * CaCO3Equiv / e, "0.00")));
+}
+
+void dlgConc::RefreshTotals() {
+    ShowCarbonateRows();
+    struct Sums {
+        double mg = 0, meq = 0, ppm = 0;
+    };
+    auto sum = [this](int first, int last) {
+        Sums s;
+        for (int i = first; i <= last; ++i) {
+            const double e = GetIonEquivWeight(i);
+            s.mg += ionCopy_[i];
+            if (e != 0 && i != IonSiO2) { // silica counts in mg/l only
+                s.meq += ionCopy_[i] / e;
+                s.ppm += ionCopy_[i] * CaCO3Equiv / e;
+            }
+        }
+        return s;
+    };
+    const Sums cations = sum(0, CationRows - 1);
+    const Sums anions = sum(CationRows, IonCO3);
+    for (int k = 0; k < 2; ++k) {
+        const Sums& s = k == 0 ? cations : anions;
+        txtTDS[k]->setText(Q(FormatPattern(s.mg, "0.00")));
+        txtIons[k]->setText(Q(FormatPattern(s.meq, "0.0000")));
+        txtCACO3[k]->setText(Q(FormatPattern(s.ppm, "0.00")));
+    }
+    lblText[2]->setText(Q(FormatPattern(cations.mg + anions.mg, "0.00")));
+}
+
+void dlgConc::ShowVerdict(const ConcVerdict& v) {
+    lblRecov->setText(Q(v.RecoveryCaption));
+    lblChemHYX->setText(Q(v.ProductCaption));
+    lblConcPPM->setText(Q(v.DoseCaption));
+    lblIonstr->setText(Q(v.IonicStrengthCaption));
+    const std::array<std::pair<int, std::array<QLabel*, 2>*>, 8> pairs{{
+        {ScaleBaSO4, &txtBaSO4Sat},
+        {ScaleCaF2, &txtCaF2Sat},
+        {ScaleCaSO4, &txtCaSO4Sat},
+        {ScaleSiO2, &txtSiO2Sat},
+        {ScaleSrSO4, &txtSrSO4Sat},
+        {ScaleLSI, &txtLSI},
+        {ScaleSDSI, &txtSDSI},
+        {ScaleFe, &txtFeSat},
+    }};
+    for (const auto& [k, labels] : pairs)
+        for (int e = 0; e < 2; ++e)
+            Show((*labels)[e], v.Species[k][e]);
+    for (QLabel* l : {lblSDSI, txtSDSI[0], txtSDSI[1]})
+        SetBold(l, v.SDSIJudged);
+    for (QLabel* l : {lblLSI, txtLSI[0], txtLSI[1]})
+        SetBold(l, !v.SDSIJudged);
+    Show(lblWarnings, v.Warnings);
+}
+
+void dlgConc::btnOk_Click() {
+    hideForm();
+    ConcActive = false;
+}
+
+void dlgConc::btnSave_Click() {
+    SetStreamName(ConcentrateStream, editConc->text().toStdString());
+    const std::string path = ShowSaveFileDialog(2, true, "Save Water Analysis");
+    if (path.empty()) return; // the project keeps its analysis file name
+    if (!WriteStreamFile(ConcentrateStream, path)) {
+        ShowBox(ProgramTitle, "WriteStreamFile Error", MsgButtons::OK, MsgIcon::None);
+        return;
+    }
+    WaterFile = path;
+}
+
+void InstallConcWindow() {
+    ShellHooks& h = Hooks();
+    h.ShowConc = [] {
+        ConcActive = true;
+        forms::Get<dlgConc>().showForm();
+    };
+    h.ConcLoaded = [] { return ConcLoaded; };
+    h.ConcActive = [] { return ConcActive; };
+    h.ShowConcVerdict = [](const ConcVerdict& v) { forms::Get<dlgConc>().ShowVerdict(v); };
+    h.ReloadConcWindow = [] {
+        if (dlgConc* w = forms::Find<dlgConc>()) w->LoadFormData();
+    };
+    RegisterDataForm(DataForm::Conc, [] { forms::Unload<dlgConc>(); });
+}
