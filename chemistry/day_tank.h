@@ -1,0 +1,57 @@
+#pragma once
+// The day-tank and dosing-pump calculator: the twelve values the dose calculator shows and
+// the arithmetic that makes them follow one changed input. Values in internal units (mg/l,
+// m3/s, days, m3, fractions, kg/day, kg), zero at start.
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct DoseValueSet {
+    double FeedPpm = 0;         // dose of the active substance in the feed, mg/l
+    double ConcPpm = 0;         // the same referred to the concentrate, mg/l
+    double Flow = 0;            // feed flow, m3/s
+    double PumpRate = 0;        // dosing-pump rate of day-tank solution, m3/s
+    double TankDays = 0;        // days one filled tank lasts
+    double TankVolume = 0;      // m3
+    double ActiveFraction = 0;  // of the product as delivered
+    double DayTankFraction = 0; // of the solution in the day tank (at most ActiveFraction)
+    double ProductPerDay = 0;   // product as delivered, kg/day
+    double WaterVolume = 0;     // water added to make up one tank, m3
+    double ChemMass = 0;        // product as delivered in one tank, kg
+    double ChemVolume = 0;      // product as delivered in one tank, m3
+};
+
+extern DoseValueSet DoseValues;
+// The values as they stood before the current change.
+extern DoseValueSet LastDoseValues;
+
+extern double DoseProductSG;   // specific gravity of the product as delivered
+extern double DayTankSG;       // of the day-tank solution: start and working value
+extern double DayTankSGResult; // found by the last completed calculation
+extern std::string DoseProductName;
+// Display units of the calculator: rows of the flow, volume and mass unit tables.
+extern int16_t PumpFlowUnit;
+extern int16_t DoseVolumeUnit;
+extern int16_t DoseMassUnit;
+
+// Which input the engineer changed.
+enum DoseInput : int16_t {
+    DoseInputFeedPpm = 0,
+    DoseInputConcPpm = 1,
+    DoseInputFlow = 2,
+    DoseInputPumpRate = 3,
+    DoseInputTankDays = 4,
+    DoseInputTankVolume = 5,
+    DoseInputDayTankFraction = 6,
+    DoseInputActiveFraction = 7,
+};
+
+// Recalculates DoseValues after the input `field` changed (DoseValues and LastDoseValues
+// already hold the new and the previous values). A negative entry puts every value back as
+// it was and says so. Where a value of 0 leaves a ratio undefined the value it would scale is
+// derived afresh or kept; a fraction or product gravity of 0 gives no tank make-up (zeros).
+void UpdateDoseCalc(int16_t field);
+// The tank make-up, the solution's specific gravity, the pump rate and the tank's days.
+void CalcDayTank();
+// Tells the user and puts LastDoseValues back.
+void RestoreLastDoseValues();
