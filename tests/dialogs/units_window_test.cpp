@@ -253,3 +253,14 @@ TEST_F(UnitsWindow, OkWithoutAnAppliedFeedKeepsTheUnitsAndAsksForTheFeed) {
     EXPECT_FALSE(forms::IsLoaded<dlgUnits>());
     EXPECT_FALSE(State.ProjectDirty);
 }
+
+TEST_F(UnitsWindow, ATemperatureRowTheListDoesNotOfferIsKeptByOk) {
+    SetCurrent({0, 3, 4, 0, 1, 1}); // deg K, which the list leaves out
+    State.FeedApplied = true;
+    dlgUnits& w = Open();
+    EXPECT_EQ(w.cbTempUnits->currentIndex(), -1) << "nothing shown rather than a wrong unit";
+    w.cbPresUnits->setCurrentIndex(8);
+    w.btnOk->click();
+    EXPECT_EQ(TemperatureUnit, 3);
+    EXPECT_EQ(PressureUnit, 8);
+}
