@@ -1,5 +1,6 @@
 #include "dialogs/install_dialogs.h"
 
+#include "dialogs/flows_window.h"
 #include "dialogs/project_info_window.h"
 #include "dialogs/units_window.h"
 #include "shell/shell_hooks.h"
@@ -7,4 +8,5 @@
 void InstallDialogs() {
     InstallProjectInfoWindow();
     InstallUnitsWindow();
+    InstallFlowsWindow();
 }

@@ -4,6 +4,11 @@
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
 
+FlowsWindowViews& FlowsViews() {
+    static FlowsWindowViews views;
+    return views;
+}
+
 namespace {
 bool Ask(const std::function<bool()>& flag) { return flag && flag(); }
 } // namespace
@@ -12,6 +17,8 @@ bool Ask(const std::function<bool()>& flag) { return flag && flag(); }
 // loaded.
 bool ProgramViews::IsLoaded(DesignWindow w) const {
     switch (w) {
+    case DesignWindow::Flows:
+        return Ask(FlowsViews().Loaded);
     case DesignWindow::Conc:
         return Ask(Hooks().ConcLoaded);
     case DesignWindow::Results:
@@ -23,6 +30,8 @@ bool ProgramViews::IsLoaded(DesignWindow w) const {
 
 bool ProgramViews::IsActive(DesignWindow w) const {
     switch (w) {
+    case DesignWindow::Flows:
+        return Ask(FlowsViews().Active);
     case DesignWindow::Conc:
         return Ask(Hooks().ConcActive);
     case DesignWindow::Results:
@@ -45,3 +54,28 @@ void ProgramViews::ReloadConcWindow() { RunHook(Hooks().ReloadConcWindow); }
 void ProgramViews::RefreshResults() { RunHook(Hooks().RefreshResults); }
 
 void ProgramViews::YieldToEvents() { DoEvents(); }
+
+void ProgramViews::HideCaller(RecalcCaller caller) {
+    if (caller == RecalcCaller::Flows) RunHook(FlowsViews().Hide);
+}
+
+std::string ProgramViews::FlowBoxText(FlowBox box) {
+    return FlowsViews().BoxText ? FlowsViews().BoxText(box) : std::string();
+}
+
+void ProgramViews::SetFlowBoxText(FlowBox box, const std::string& text) {
+    RunHook(FlowsViews().SetBoxText, box, text);
+}
+
+void ProgramViews::SetFlowUnitsButtonCaption(const std::string& text) {
+    RunHook(FlowsViews().SetUnitsButtonCaption, text);
+}
+
+void ProgramViews::SetFlowUnitsLabel(const std::string& text) {
+    RunHook(FlowsViews().SetUnitsLabel, text);
+}
+
+void ProgramViews::SetFlowTDSLabels(const std::string& feed, const std::string& perm,
+                                    const std::string& conc) {
+    RunHook(FlowsViews().SetTDSLabels, feed, perm, conc);
+}

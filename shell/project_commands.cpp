@@ -129,6 +129,10 @@ void UnloadDataForms() {
         RunHook(unload);
 }
 
+void UnloadDataForm(DataForm form) {
+    RunHook(DataFormUnloaders()[static_cast<size_t>(form)]);
+}
+
 std::string ShowOpenFileDialog(int kind, const std::string& title) {
     FileDialogRequest r = DialogRequest(kind, title);
     r.mode = FileDialogRequest::Mode::Open;

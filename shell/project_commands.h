@@ -13,6 +13,8 @@ constexpr int DataFormCount = 8;
 // Each data window registers how it is unloaded (when loaded) and its flags cleared.
 void RegisterDataForm(DataForm form, std::function<void()> unload);
 void UnloadDataForms();
+// Unloads one registered data window (when loaded).
+void UnloadDataForm(DataForm form);
 
 // Dialog kinds: 1 project file, 2 water-analysis file, any other plain. An empty text when
 // cancelled.

@@ -22,6 +22,11 @@ struct ShellHooks {
 
     // The feed window's Apply, run by commands that need the applied feed.
     std::function<void()> ApplyFeed;
+    // The flows window's Apply: stores the flows and recalculates (the feed window's Apply and
+    // OK end with it).
+    std::function<void()> ApplyFlows;
+    // Redraws graph n (0 saturation) of the graph window with the current design.
+    std::function<void(int)> DisplayGraph;
 
     // Work windows opened by the menu.
     std::function<void()> ShowResults;     // Print Preview, View and Print

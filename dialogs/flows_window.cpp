@@ -1,0 +1,621 @@
+#include "dialogs/flows_window.h"
+
+#include "chemistry/design_views.h"
+#include "chemistry/fixed_text.h"
+#include "chemistry/ions.h"
+#include "chemistry/project.h"
+#include "chemistry/recalc.h"
+#include "chemistry/units.h"
+#include "chemistry/utilities.h"
+#include "platform/qt/change_handlers.h"
+#include "platform/qt/spin_button.h"
+#include "shell/program_views.h"
+#include "shell/project_commands.h"
+#include "shell/shell_hooks.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <charconv>
+
+bool FlowsLoaded = false;
+bool FlowsActive = false;
+
+namespace {
+constexpr int LoadWidth = 8500;
+constexpr int LoadHeight = 4800;
+constexpr int ActiveWidth = 8430;
+constexpr int ActiveHeight = 4065;
+constexpr int ResizedHeight = 4165;
+constexpr double NoFeed = 0.0000001; // a stored feed at or below this takes the defaults
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+double Read(const QLineEdit* box) {
+    return ParseNumber(S(box));
+}
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                   TwipsToPixels(height));
+}
+
+// The general number form as the program shows recoveries: at most 15 significant digits,
+// so that 7 % read and written back shows 7, not 7.000000000000001.
+std::string RecoveryText(double pct) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, pct, std::chars_format::general, 15);
+    double rounded = pct;
+    std::from_chars(buf, r.ptr, rounded);
+    return GeneralNumber(rounded);
+}
+
+std::string PercentText(double fraction) {
+    return FormatPattern(fraction, "percent");
+}
+
+double NaClRejection() {
+    return (Ions[IonCl].Rejection + Ions[IonNa].Rejection) / 2;
+}
+} // namespace
+
+dlgFlows::dlgFlows() : Form(FormKind::MdiChild) {
+    setWindowTitle("Orvenne, Inc");
+    QWidget* c = centralWidget();
+    QFont f = font();
+    f.setPointSizeF(8);
+    c->setFont(f);
+
+    auto label = [&](const char* name, const QString& text, int l, int t, int w,
+                     Qt::Alignment align = Qt::AlignLeft) {
+        auto* lbl = new QLabel(text, c);
+        lbl->setObjectName(name);
+        lbl->setAlignment(align | Qt::AlignVCenter);
+        Place(lbl, l, t, w, 255);
+        return lbl;
+    };
+    auto box = [&](const char* name, int l, int t, int w) {
+        auto* b = new QLineEdit(c);
+        b->setObjectName(name);
+        Place(b, l, t, w, 330);
+        b->installEventFilter(this);
+        return b;
+    };
+    auto spin = [&](const char* name, int l, int t, int h) {
+        auto* s = new SpinButton(c);
+        s->setObjectName(name);
+        Place(s, l, t, 255, h);
+        return s;
+    };
+
+    lblFeedTDS[0] = label("lblFeedTDS0", "Feed TDS ppm", 120, 120, 1300);
+    lblFeedTDS[1] = label("lblFeedTDS1", "", 1440, 120, 1500);
+    lblPermTDS[0] = label("lblPermTDS0", "Est Perm TDS ppm", 5280, 120, 1420);
+    lblPermTDS[1] = label("lblPermTDS1", "", 6720, 120, 1500);
+
+    txtFeed = box("txtFeed", 120, 480, 1215);
+    label("Label6", "Feed", 120, 840, 1215);
+    txtPerm = box("txtPerm", 6480, 480, 1215);
+    label("Label5", "Permeate", 6480, 840, 1215);
+
+    txtSysRecov = box("txtSysRecov", 6960, 1440, 720);
+    SpinSysRecov = spin("SpinSysRecov", 7680, 1440, 330);
+    label("Label7", "System Recovery - %", 5700, 1800, 2235, Qt::AlignRight);
+
+    txtRecycle = box("txtRecycle", 1440, 2280, 1215);
+    label("Label4_1", "Recycle", 1440, 2640, 1215);
+    txtConc = box("txtConc", 6600, 2325, 1215);
+    label("Label4_0", "Concentrate", 6600, 2685, 1215);
+
+    lblConcTDS[0] = label("lblConcTDS0", "Est Conc TDS ppm", 3480, 2880, 1500);
+    lblConcTDS[1] = label("lblConcTDS1", "", 5040, 2880, 1400);
+    lblUnits = label("lblUnits", "Units", 120, 2900, 3300);
+
+    lblRejection = label("lblRejection", "Nominal NaCl Rejection - percent", 120, 3285, 2700);
+    lblRejection->setToolTip("Use 99.5% for seawater, 99% for TFC, 95% for CA, 90% for NF");
+    EditRejection = box("EditRejection", 2865, 3285, 1215);
+    SpinRejection = spin("SpinRejection", 4095, 3240, 375);
+    btnApply = new QPushButton("Apply", c);
+    btnApply->setObjectName("btnApply");
+    Place(btnApply, 5400, 3240, 975, 375);
+    btnApply->setEnabled(false);
+    btnOk = new QPushButton("&Ok/Close", c);
+    btnOk->setObjectName("btnOk");
+    Place(btnOk, 6480, 3240, 1215, 375);
+
+    // Controls the window keeps hidden.
+    txtRecov = box("txtRecov", 120, 1440, 720);
+    spinRecov = spin("spinRecov", 840, 1440, 330);
+    QLabel* label1 = label("Label1", "RO Recovery (%)", 120, 1800, 1500);
+    btnUnits = new QPushButton("Units", c);
+    btnUnits->setObjectName("btnUnits");
+    Frame2 = new QFrame(c);
+    Frame2->setObjectName("Frame2");
+    cbMembraneType = new QComboBox(Frame2);
+    cbMembraneType->setObjectName("cbMembraneType");
+    editFlux = new QLineEdit(Frame2);
+    editFlux->setObjectName("editFlux");
+    editFlux->installEventFilter(this);
+    lblFluxUnits = new QLabel("Typical Design Flux - ", Frame2);
+    lblFluxUnits->setObjectName("lblFluxUnits");
+    frDefineMembrane = new QFrame(c);
+    frDefineMembrane->setObjectName("frDefineMembrane");
+    new QLabel("Define a New Membrane Type ", frDefineMembrane);
+    editMembType = new QLineEdit("User Defined Membrane Type", frDefineMembrane);
+    editMembType->setObjectName("editMembType");
+    for (QWidget* w : {static_cast<QWidget*>(txtRecov), static_cast<QWidget*>(spinRecov),
+                       static_cast<QWidget*>(label1), static_cast<QWidget*>(btnUnits),
+                       static_cast<QWidget*>(Frame2), static_cast<QWidget*>(frDefineMembrane)})
+        w->hide();
+
+    // Tab order as the boxes read on the window.
+    setTabOrder(txtFeed, txtPerm);
+    setTabOrder(txtPerm, txtSysRecov);
+    setTabOrder(txtSysRecov, txtRecycle);
+    setTabOrder(txtRecycle, txtConc);
+    setTabOrder(txtConc, EditRejection);
+    setTabOrder(EditRejection, btnApply);
+    setTabOrder(btnApply, btnOk);
+
+    auto flowChange = [this](FlowField which) {
+        return [this, which] {
+            if (!State.FlowUnitsConverting) CalcFlows(which);
+        };
+    };
+    OnChange(txtFeed, flowChange(FlowField::Feed));
+    OnChange(txtPerm, flowChange(FlowField::Perm));
+    OnChange(txtConc, flowChange(FlowField::Conc));
+    OnChange(txtRecycle, flowChange(FlowField::Recycle));
+    OnChange(EditRejection, [this] { RejectionChanged(); });
+    OnChange(cbMembraneType, [this] { cbMembraneType_Click(); });
+    connect(btnApply, &QPushButton::clicked, this, &dlgFlows::btnApply_Click);
+    connect(btnOk, &QPushButton::clicked, this, &dlgFlows::btnOK_Click);
+    connect(btnUnits, &QPushButton::clicked, this, &dlgFlows::btnUnits_Click);
+    connect(SpinSysRecov, &SpinButton::spinDown, this, &dlgFlows::SpinSysRecov_SpinDown);
+    connect(SpinSysRecov, &SpinButton::spinUp, this, &dlgFlows::SpinSysRecov_SpinUp);
+    connect(spinRecov, &SpinButton::spinDown, this, &dlgFlows::spinRecov_SpinDown);
+    connect(spinRecov, &SpinButton::spinUp, this, &dlgFlows::spinRecov_SpinUp);
+    connect(SpinRejection, &SpinButton::spinDown, this, &dlgFlows::SpinRejection_SpinDown);
+    connect(SpinRejection, &SpinButton::spinUp, this, &dlgFlows::SpinRejection_SpinUp);
+    bindFlags(&FlowsLoaded, &FlowsActive);
+}
+
+// ---- window events -------------------------------------------------------------------------
+
+void dlgFlows::formLoad() {
+    resizeTwips(LoadWidth, LoadHeight);
+    moveTwips(1, 1);
+    const QString caption = Q("Units = " + GetUnitName(3, FlowUnit));
+    lblUnits->setText(caption);
+    btnUnits->setText(caption);
+    LastFlowUnit = FlowUnit;
+    InitializeForm();
+    FlowsLoaded = true;
+}
+
+void dlgFlows::formActivate() {
+    if (windowStateCode() == 0) {
+        moveTwips(50, 300);
+        resizeTwips(ActiveWidth, ActiveHeight);
+    } else {
+        if (subWindow())
+            subWindow()->raise();
+        else
+            raise();
+    }
+    QPointer<dlgFlows> self(this);
+    UpdateForm();
+    if (self && !FlowsActive) hideForm();
+}
+
+void dlgFlows::formResize() {
+    if (windowStateCode() == 0) resizeTwips(ActiveWidth, ResizedHeight);
+}
+
+void dlgFlows::formQueryUnload(UnloadMode, bool&) {
+    FlowsActive = false;
+    FlowsLoaded = false;
+    hideForm();
+    UnloadDataForm(DataForm::Graph);
+}
+
+bool dlgFlows::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box) return Form::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        int code = 0;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            code = 13;
+        else if (key->key() == Qt::Key_Backspace)
+            code = 8;
+        else if (!key->text().isEmpty() && key->text().at(0).unicode() >= 32 &&
+                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            code = key->text().at(0).unicode();
+        if (code == 0) break; // navigation, editing and shortcut keys pass
+        if (FilterNumericKey(static_cast<int16_t>(code > 32767 ? 0 : code)) == 0) return true;
+        // Typing in the rejection box overwrites the character after the caret.
+        if (box == EditRejection && code != 13 && code != 8 && !box->hasSelectedText())
+            box->setSelection(box->cursorPosition(), 1);
+        break;
+    }
+    case QEvent::FocusIn:
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus()) box->selectAll();
+        });
+        box->selectAll();
+        break;
+    case QEvent::FocusOut: {
+        // Losing the focus to a message box or another program is no leaving of the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            BoxLostFocus(box);
+        break;
+    }
+    default:
+        break;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void dlgFlows::BoxLostFocus(QLineEdit* box) {
+    if (box == txtFeed || box == txtPerm || box == txtConc) {
+        if (Read(box) <= 0) box->setText("1");
+    } else if (box == txtSysRecov) {
+        CalcFlows(FlowField::SysRecovery);
+    } else if (box == txtRecov) {
+        CalcFlows(FlowField::RORecovery);
+    } else if (box == EditRejection) {
+        RejectionLostFocus();
+    }
+}
+
+// ---- the calculation layer -----------------------------------------------------------------
+
+void dlgFlows::CalcFlows(FlowField which) {
+    WorkingFlows shown;
+    shown.ConcFlow = Read(txtConc);
+    shown.RORecoveryPct = Read(txtRecov);
+    shown.FeedFlow = Read(txtFeed);
+    shown.PermFlow = Read(txtPerm);
+    shown.RecycleFlow = Read(txtRecycle);
+    shown.SysRecoveryPct = Read(txtSysRecov);
+    const FlowCalcResult r = ::CalcFlows(which, shown);
+    Flows = r.Values;
+    if (!r.Computed) return;
+
+    State.FlowUnitsConverting = true;
+    const WorkingFlows& v = Flows;
+    auto flow = [](QLineEdit* b, double q) { b->setText(Q(FormatNumber(q))); };
+    auto feed = [&] { flow(txtFeed, v.FeedFlow); };
+    auto perm = [&] { flow(txtPerm, v.PermFlow); };
+    auto conc = [&] { flow(txtConc, v.ConcFlow); };
+    auto recycle = [&] { flow(txtRecycle, v.RecycleFlow); };
+    auto recov = [&] { txtRecov->setText(Q(FormatNumber(v.RORecoveryPct))); };
+    auto sys = [&] { txtSysRecov->setText(Q(RecoveryText(v.SysRecoveryPct))); };
+    switch (which) {
+    case FlowField::Perm:
+        feed(), recov(), sys(), conc(), recycle();
+        break;
+    case FlowField::Conc:
+        feed(), recov(), perm(), sys(), recycle();
+        break;
+    case FlowField::Feed:
+        recov(), perm(), sys(), conc(), recycle();
+        break;
+    case FlowField::Recycle:
+        feed(), recov(), perm(), sys(), conc();
+        break;
+    default:
+        feed(), recov(), perm(), sys(), conc(), recycle();
+        break;
+    }
+    State.FlowUnitsConverting = false;
+    EstimateProductAndReject();
+    EnableApply();
+}
+
+void dlgFlows::EstimateProductAndReject() {
+    const FlowEstimate e = ::EstimateProductAndReject();
+    lblFeedTDS[1]->setText(Q(e.FeedTDS));
+    lblPermTDS[1]->setText(Q(e.PermTDS));
+    lblConcTDS[1]->setText(Q(e.ConcTDS));
+    if (e.Valid) EnableApply();
+}
+
+void dlgFlows::EnableApply() {
+    btnApply->setEnabled(true);
+}
+
+void dlgFlows::WriteFlowBoxes() {
+    txtFeed->setText(Q(FormatNumber(Flows.FeedFlow)));
+    txtRecov->setText(Q(FormatNumber(Flows.RORecoveryPct)));
+    txtPerm->setText(Q(FormatNumber(Flows.PermFlow)));
+    txtSysRecov->setText(Q(RecoveryText(Flows.SysRecoveryPct)));
+    txtConc->setText(Q(FormatNumber(Flows.ConcFlow)));
+    txtRecycle->setText(Q(FormatNumber(Flows.RecycleFlow)));
+}
+
+void dlgFlows::SaveFormData() {
+    FlowsEntry entry;
+    entry.Shown.FeedFlow = Read(txtFeed);
+    entry.Shown.PermFlow = Read(txtPerm);
+    entry.Shown.ConcFlow = Read(txtConc);
+    entry.Shown.RecycleFlow = Read(txtRecycle);
+    entry.Shown.RORecoveryPct = Read(txtRecov);
+    entry.Shown.SysRecoveryPct = Read(txtSysRecov);
+    entry.DesignFlux = Read(editFlux);
+    entry.NominalRejection = Read(EditRejection);
+    SaveFlowsData(entry);
+}
+
+void dlgFlows::InitializeForm() {
+    ProjectData& p = Projects[0];
+    State.FlowUnitsConverting = true;
+    cbMembraneType->clear();
+    cbMembraneType->addItem(Q(TrimRight(Membranes[0].Name)));
+    cbMembraneType->setCurrentIndex(0);
+
+    if (p.NominalRejection > 0 && p.NominalRejection < 1) {
+        for (int i = 0; i < IonCount; ++i)
+            Ions[i].Rejection = p.IonRejection[i];
+    } else {
+        SetDefaultRejections(0);
+    }
+    BaseNominalRejection = NaClRejection();
+    if (p.Membrane.Type != 0) editMembType->setText(Q(TrimRight(p.Membrane.Name)));
+    EditRejection->setText(Q(PercentText(BaseNominalRejection)));
+
+    if (FlowFromInternal(p.FeedFlow, FlowUnit) <= NoFeed) {
+        p.FeedFlow = 1.0;
+        p.PermFlow = 0.75;
+        p.ConcFlow = 0.25;
+        p.RecycleFlow = 0;
+        p.RORecoveryPct = 75;
+        p.SysRecoveryPct = 75;
+        SetWorkingFlowsFrom(p);
+    } else {
+        Flows.FeedFlow = FlowFromInternal(p.FeedFlow, FlowUnit);
+        Flows.PermFlow = FlowFromInternal(p.PermFlow, FlowUnit);
+        Flows.ConcFlow = FlowFromInternal(p.ConcFlow, FlowUnit);
+        Flows.RecycleFlow = FlowFromInternal(p.RecycleFlow, FlowUnit);
+        Flows.RORecoveryPct = p.RORecoveryPct;
+        Flows.SysRecoveryPct = p.SysRecoveryPct;
+    }
+    WriteFlowBoxes();
+    CalcFlows(FlowField::Init);
+
+    const int li = std::max(0, cbMembraneType->currentIndex());
+    const double flux = p.DesignFlux > 0 ? p.DesignFlux : Membranes[li].DesignFlux;
+    editFlux->setText(Q(FormatNumber(FluxFromInternal(flux, FluxUnit))));
+    EnableApply();
+    // A zero recovery stops CalcFlows before it clears the flag: the boxes must not stay dead.
+    State.FlowUnitsConverting = false;
+}
+
+void dlgFlows::UpdateForm() {
+    ProjectData& p = Projects[0];
+    State.FlowUnitsConverting = true;
+    if (FlowUnit != LastFlowUnit) {
+        p.FeedFlow = FlowToInternal(Read(txtFeed), LastFlowUnit);
+        p.PermFlow = FlowToInternal(Read(txtPerm), LastFlowUnit);
+        p.ConcFlow = FlowToInternal(Read(txtConc), LastFlowUnit);
+        p.RecycleFlow = FlowToInternal(Read(txtRecycle), LastFlowUnit);
+        Flows.FeedFlow = FlowFromInternal(p.FeedFlow, FlowUnit);
+        Flows.PermFlow = FlowFromInternal(p.PermFlow, FlowUnit);
+        Flows.ConcFlow = FlowFromInternal(p.ConcFlow, FlowUnit);
+        Flows.RecycleFlow = FlowFromInternal(p.RecycleFlow, FlowUnit);
+        Flows.RORecoveryPct = p.RORecoveryPct;
+        Flows.SysRecoveryPct = p.SysRecoveryPct;
+        WriteFlowBoxes();
+        State.FlowUnitsConverting = false;
+        const QString caption = Q("Units = " + GetUnitName(3, FlowUnit));
+        btnUnits->setText(caption);
+        lblUnits->setText(caption);
+    }
+    editFlux->setText(Q(FormatNumber(FluxFromInternal(p.DesignFlux, FluxUnit))));
+    lblFluxUnits->setText(Q("Design Flux " + GetUnitName(4, FluxUnit)));
+    LastFlowUnit = FlowUnit;
+
+    if (p.IonRejection[IonNa] > 0) {
+        for (int i = 0; i < IonCount; ++i)
+            Ions[i].Rejection = p.IonRejection[i];
+        BaseNominalRejection = NaClRejection();
+        State.FlowUnitsConverting = false;
+        EditRejection->setText(Q(PercentText(BaseNominalRejection)));
+        State.FlowUnitsConverting = true;
+    }
+    if (p.Membrane.Type >= 0 && p.Membrane.Type < cbMembraneType->count())
+        cbMembraneType->setCurrentIndex(p.Membrane.Type);
+
+    const int li = std::max(0, cbMembraneType->currentIndex());
+    const double flux = p.DesignFlux > 0 ? p.DesignFlux : Membranes[li].DesignFlux;
+    editFlux->setText(Q(FormatNumber(FluxFromInternal(flux, FluxUnit))));
+    State.FlowUnitsConverting = false;
+    CalcFlows(FlowField::Init);
+    SaveFormData();
+}
+
+// ---- Apply, OK and the hidden units button -------------------------------------------------
+
+void dlgFlows::btnApply_Click() {
+    QPointer<dlgFlows> self(this);
+    SaveFormData();
+    State.FlowsDefined = true;
+    State.ProjectDirty = true;
+    RecalcAll(RecalcCaller::Flows);
+    if (!self) return;
+    btnApply->setEnabled(false);
+    if (Views().IsActive(DesignWindow::Graph)) RunHook(Hooks().DisplayGraph, 0);
+}
+
+void dlgFlows::btnOK_Click() {
+    QPointer<dlgFlows> self(this);
+    SaveFormData();
+    State.FlowsDefined = true;
+    State.ProjectDirty = true;
+    RecalcAll(RecalcCaller::Flows);
+    FlowsActive = false;
+    FlowsLoaded = false;
+    if (self) hideForm();
+}
+
+void dlgFlows::btnUnits_Click() {
+    State.FlowUnitsConverting = true;
+    RunHook(Hooks().ShowUnits);
+}
+
+// ---- rejection box and membrane list -------------------------------------------------------
+
+void dlgFlows::RejectionChanged() {
+    if (State.FlowUnitsConverting) return;
+    double v = Read(EditRejection);
+    if (v <= 0) return;
+    if (v > 1) v /= 100;
+    if (BaseNominalRejection <= 0) return;
+    const int li = std::max(0, cbMembraneType->currentIndex());
+    BaseNominalRejection = ScaleRejections(v, static_cast<int16_t>(li));
+    EstimateProductAndReject();
+}
+
+void dlgFlows::RejectionLostFocus() {
+    const double v = NormalizeNominalRejection(Read(EditRejection));
+    EditRejection->setText(Q(PercentText(v)));
+}
+
+void dlgFlows::cbMembraneType_Click() {
+    if (State.FlowUnitsConverting) return;
+    const ProjectData& p = Projects[0];
+    const int li = cbMembraneType->currentIndex();
+    if (li < 0) return;
+    if (li == p.Membrane.Type || li == 6) {
+        for (int i = 0; i < IonCount; ++i)
+            Ions[i].Rejection = p.IonRejection[i];
+    } else {
+        SetDefaultRejections(static_cast<int16_t>(li));
+    }
+    BaseNominalRejection = NaClRejection();
+    State.FlowUnitsConverting = true;
+    EditRejection->setText(Q(PercentText(BaseNominalRejection)));
+    State.FlowUnitsConverting = false;
+    const int row = li < static_cast<int>(Membranes.size()) ? li : 0;
+    editFlux->setText(Q(FormatNumber(FluxFromInternal(Membranes[row].DesignFlux, FluxUnit))));
+    EstimateProductAndReject();
+    EditRejection->setFocus();
+}
+
+// ---- spin buttons --------------------------------------------------------------------------
+
+void dlgFlows::StepRecovery(QLineEdit* box, bool up, FlowField which) {
+    double v = Read(box);
+    if (up)
+        v = v < 1 ? 1 : v + 1;
+    else
+        v = v <= 1 ? 1 : v - 1;
+    if (v > 99) v = 99;
+    box->setText(Q(FormatPattern(v, "0.0")));
+    CalcFlows(which);
+}
+
+void dlgFlows::SpinSysRecov_SpinDown() {
+    StepRecovery(txtSysRecov, false, FlowField::SysRecovery);
+    btnApply_Click();
+}
+void dlgFlows::SpinSysRecov_SpinUp() {
+    StepRecovery(txtSysRecov, true, FlowField::SysRecovery);
+    btnApply_Click();
+}
+void dlgFlows::spinRecov_SpinDown() {
+    StepRecovery(txtRecov, false, FlowField::RORecovery);
+}
+void dlgFlows::spinRecov_SpinUp() {
+    StepRecovery(txtRecov, true, FlowField::RORecovery);
+}
+
+void dlgFlows::StepRejection(bool up) {
+    // One step is a tenth of a percentage point.
+    double x = 1000 * Read(EditRejection);
+    if (up)
+        x = x < 10 ? 10 : x + 1;
+    else
+        x = x <= 10 ? 10 : x - 1;
+    if (x > 1000) x = 999.9;
+    EditRejection->setText(Q(PercentText(x / 1000)));
+}
+
+void dlgFlows::SpinRejection_SpinDown() {
+    StepRejection(false);
+}
+void dlgFlows::SpinRejection_SpinUp() {
+    StepRejection(true);
+}
+
+// ---- installation --------------------------------------------------------------------------
+
+void InstallFlowsWindow() {
+    Hooks().ShowFlows = [] {
+        dlgFlows& w = forms::Get<dlgFlows>();
+        // The window hides itself when activated unrequested, and showing it activates it:
+        // the request comes first.
+        FlowsActive = true;
+        w.showForm();
+    };
+    Hooks().ApplyFlows = [] { forms::Get<dlgFlows>().btnApply_Click(); };
+    // OK leaves the window loaded but its flag cleared: unload it whenever it exists, so that
+    // a new or opened project is never shown (and stored) with the old project's boxes.
+    RegisterDataForm(DataForm::Flows, [] {
+        forms::Unload<dlgFlows>();
+        FlowsLoaded = false;
+        FlowsActive = false;
+    });
+
+    FlowsWindowViews& v = FlowsViews();
+    v.Loaded = [] { return FlowsLoaded; };
+    v.Active = [] { return FlowsActive; };
+    v.Hide = [] {
+        if (dlgFlows* w = forms::Find<dlgFlows>()) w->hideForm();
+    };
+    auto boxOf = [](dlgFlows& w, FlowBox box) {
+        switch (box) {
+        case FlowBox::Conc:
+            return w.txtConc;
+        case FlowBox::Feed:
+            return w.txtFeed;
+        case FlowBox::Perm:
+            return w.txtPerm;
+        case FlowBox::Recycle:
+            break;
+        }
+        return w.txtRecycle;
+    };
+    v.BoxText = [boxOf](FlowBox box) { return S(boxOf(forms::Get<dlgFlows>(), box)); };
+    v.SetBoxText = [boxOf](FlowBox box, const std::string& text) {
+        boxOf(forms::Get<dlgFlows>(), box)->setText(Q(text));
+    };
+    v.SetUnitsButtonCaption = [](const std::string& text) {
+        forms::Get<dlgFlows>().btnUnits->setText(Q(text));
+    };
+    v.SetUnitsLabel = [](const std::string& text) {
+        forms::Get<dlgFlows>().lblUnits->setText(Q(text));
+    };
+    v.SetTDSLabels = [](const std::string& feed, const std::string& perm, const std::string& conc) {
+        dlgFlows& w = forms::Get<dlgFlows>();
+        w.lblFeedTDS[1]->setText(Q(feed));
+        w.lblPermTDS[1]->setText(Q(perm));
+        w.lblConcTDS[1]->setText(Q(conc));
+    };
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The flows window: feed, permeate, concentrate and recycle flows, the system recovery and the
+// nominal NaCl rejection, with the TDS estimate shown while the user types.
+#include "chemistry/flow_calc.h"
+#include "platform/qt/form.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SpinButton;
+
+// The window is loaded / was requested by the menu (its Apply and OK follow the Parts' rules
+// for them: OK clears both and keeps the window hidden).
+extern bool FlowsLoaded;
+extern bool FlowsActive;
+
+class dlgFlows : public Form {
+    Q_OBJECT
+  public:
+    dlgFlows();
+
+    QLabel* lblFeedTDS[2] = {};
+    QLabel* lblPermTDS[2] = {};
+    QLabel* lblConcTDS[2] = {};
+    QLineEdit* txtFeed = nullptr;
+    QLineEdit* txtPerm = nullptr;
+    QLineEdit* txtConc = nullptr;
+    QLineEdit* txtRecycle = nullptr;
+    QLineEdit* txtSysRecov = nullptr;
+    SpinButton* SpinSysRecov = nullptr;
+    QLineEdit* txtRecov = nullptr;   // hidden
+    SpinButton* spinRecov = nullptr; // hidden
+    QLabel* lblUnits = nullptr;
+    QLabel* lblRejection = nullptr;
+    QLineEdit* EditRejection = nullptr;
+    SpinButton* SpinRejection = nullptr;
+    QPushButton* btnApply = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnUnits = nullptr; // hidden
+    QFrame* Frame2 = nullptr;        // hidden: membrane type, design flux
+    QComboBox* cbMembraneType = nullptr;
+    QLineEdit* editFlux = nullptr;
+    QLabel* lblFluxUnits = nullptr;
+    QFrame* frDefineMembrane = nullptr; // hidden: a user-defined membrane type
+    QLineEdit* editMembType = nullptr;
+
+    // The calculation layer.
+    void SaveFormData();
+    void CalcFlows(FlowField which);
+    void InitializeForm();
+    void UpdateForm();
+    // Apply and OK.
+    void btnApply_Click();
+    void btnOK_Click();
+
+    // Handlers of the window's own controls.
+    void btnUnits_Click();
+    void cbMembraneType_Click();
+    void SpinSysRecov_SpinDown();
+    void SpinSysRecov_SpinUp();
+    void spinRecov_SpinDown();
+    void spinRecov_SpinUp();
+    void SpinRejection_SpinDown();
+    void SpinRejection_SpinUp();
+
+    // The mean of the sodium and chloride rejections the rejection box scales from.
+    double BaseNominalRejection = 0;
+
+  protected:
+    void formLoad() override;
+    void formActivate() override;
+    void formResize() override;
+    void formQueryUnload(UnloadMode mode, bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void EstimateProductAndReject();
+    void EnableApply();
+    void WriteFlowBoxes();
+    void RejectionChanged();
+    void RejectionLostFocus();
+    void BoxLostFocus(QLineEdit* box);
+    void StepRecovery(QLineEdit* box, bool up, FlowField which);
+    void StepRejection(bool up);
+};
+
+// Puts the flows window into the shell: the menu command, the feed window's hook, the data-form
+// registry and the calculation's views.
+void InstallFlowsWindow();
