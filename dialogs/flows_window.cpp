@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 bool FlowsLoaded = false;
 bool FlowsActive = false;
@@ -103,7 +104,7 @@ dlgFlows::dlgFlows() : Form(FormKind::MdiChild) {
 
     lblFeedTDS[0] = label("lblFeedTDS0", "Feed TDS ppm", 120, 120, 1300);
     lblFeedTDS[1] = label("lblFeedTDS1", "", 1440, 120, 1500);
-    lblPermTDS[0] = label("lblPermTDS0", "Est Perm TDS ppm", 5280, 120, 1420);
+    lblPermTDS[0] = label("lblPermTDS0", "Est Perm TDS ppm", 4560, 120, 2100, Qt::AlignRight);
     lblPermTDS[1] = label("lblPermTDS1", "", 6720, 120, 1500);
 
     txtFeed = box("txtFeed", 120, 480, 1215);
@@ -120,9 +121,9 @@ dlgFlows::dlgFlows() : Form(FormKind::MdiChild) {
     txtConc = box("txtConc", 6600, 2325, 1215);
     label("Label4_0", "Concentrate", 6600, 2685, 1215);
 
-    lblConcTDS[0] = label("lblConcTDS0", "Est Conc TDS ppm", 3480, 2880, 1500);
+    lblConcTDS[0] = label("lblConcTDS0", "Est Conc TDS ppm", 2880, 2880, 2100, Qt::AlignRight);
     lblConcTDS[1] = label("lblConcTDS1", "", 5040, 2880, 1400);
-    lblUnits = label("lblUnits", "Units", 120, 2900, 3300);
+    lblUnits = label("lblUnits", "Units", 120, 2900, 2700);
 
     lblRejection = label("lblRejection", "Nominal NaCl Rejection - percent", 120, 3285, 2700);
     lblRejection->setToolTip("Use 99.5% for seawater, 99% for TFC, 95% for CA, 90% for NF");
@@ -547,8 +548,9 @@ void dlgFlows::spinRecov_SpinUp() {
 }
 
 void dlgFlows::StepRejection(bool up) {
-    // One step is a tenth of a percentage point.
-    double x = 1000 * Read(EditRejection);
+    // One step is a tenth of a percentage point. The percent text read back is off by a
+    // rounding error (99.90% gives 999.0000000000001), which must not count as above 100 %.
+    double x = std::round(1000 * Read(EditRejection) * 1e6) / 1e6;
     if (up)
         x = x < 10 ? 10 : x + 1;
     else

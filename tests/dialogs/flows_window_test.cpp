@@ -1,0 +1,457 @@
+#include "chemistry/design_state.h"
+#include "chemistry/ions.h"
+#include "chemistry/project.h"
+#include "chemistry/recalc.h"
+#include "chemistry/streams.h"
+#include "chemistry/units.h"
+#include "dialogs/flows_window.h"
+#include "platform/qt/spin_button.h"
+#include "shell/program_views.h"
+#include "shell/project_commands.h"
+#include "shell/shell_hooks.h"
+#include "tests/chemistry/design_fixture.h"
+#include "tests/support/scripted_messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+void Flush() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+std::string T(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+std::string T(const QLabel* label) {
+    return label->text().toStdString();
+}
+
+// The user leaves the box (tabs to the next one).
+void Leave(QLineEdit* box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box, &out);
+}
+
+void Type(QLineEdit* box, QChar c) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(box, &press);
+}
+
+// 1000 mg/L of sodium chloride, with no treatment: raw and treated feed alike. The project
+// shows its flows in m3/hr: 36 m3/hr of feed (0.01 m3/s) at 75 % recovery.
+class FlowsWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        IonArray nacl{};
+        nacl[IonNa] = 393.4;
+        nacl[IonCl] = 606.6;
+        design_fixture::FreshDesign(nacl, 7.0);
+        Streams[TreatedFeedStream].IonConc = nacl;
+        FlowUnit = 13;
+        ProjectData& p = Projects[0];
+        p.FeedFlow = 0.01;
+        p.PermFlow = 0.0075;
+        p.ConcFlow = 0.0025;
+        p.RecycleFlow = 0;
+        p.SysRecoveryPct = 75;
+        p.RORecoveryPct = 75;
+        FlowsLoaded = FlowsActive = false;
+        Hooks() = ShellHooks{};
+        Hooks().ShowFeed = [this] { ++feedShown; };
+        FlowsViews() = FlowsWindowViews{};
+        InstallFlowsWindow();
+        RegisterDataForm(DataForm::Graph, [this] { ++graphUnloads; });
+        previous_ = SetDesignViews(&views);
+    }
+
+    void TearDown() override {
+        forms::DestroyAll();
+        Flush();
+        SetDesignViews(previous_);
+        RegisterDataForm(DataForm::Graph, nullptr);
+        RegisterDataForm(DataForm::Flows, nullptr);
+        FlowsViews() = FlowsWindowViews{};
+        Hooks() = ShellHooks{};
+        FlowUnit = 4;
+        State = ProgramFlags{};
+    }
+
+    dlgFlows& Load() { return forms::Get<dlgFlows>(); }
+
+    ProgramViews views;
+    ScriptedMessages boxes;
+    int feedShown = 0;
+    int graphUnloads = 0;
+
+  private:
+    DesignViews* previous_ = nullptr;
+};
+} // namespace
+
+TEST_F(FlowsWindowTest, LoadShowsTheRecordInTheDisplayUnit) {
+    dlgFlows& w = Load();
+    EXPECT_TRUE(FlowsLoaded);
+    EXPECT_FALSE(FlowsActive);
+    EXPECT_FALSE(w.isShown());
+    EXPECT_EQ(w.windowTitle(), "Orvenne, Inc");
+    EXPECT_EQ(T(w.txtFeed), "36.0");
+    EXPECT_EQ(T(w.txtPerm), "27.0");
+    EXPECT_EQ(T(w.txtConc), "9.0");
+    EXPECT_EQ(T(w.txtRecycle), "0.0");
+    EXPECT_EQ(T(w.txtSysRecov), "75");
+    EXPECT_EQ(T(w.txtRecov), "75.0");
+    EXPECT_EQ(T(w.EditRejection), "99.25%");
+    EXPECT_EQ(T(w.editFlux), "24.0"); // the membrane's 24 gal/ft2/day
+    EXPECT_EQ(T(w.lblUnits), "Units = m3/hr");
+    EXPECT_EQ(LastFlowUnit, 13);
+    EXPECT_DOUBLE_EQ(Flows.FeedFlow, 36);
+    // The estimate ran on the working flows.
+    EXPECT_EQ(T(w.lblFeedTDS[1]), "1,000.0");
+    EXPECT_NE(T(w.lblConcTDS[1]), "0.0");
+    EXPECT_TRUE(w.btnApply->isEnabled());
+    EXPECT_FALSE(State.FlowUnitsConverting);
+}
+
+// A record without a feed takes 1, 0.75 and 0.25 as they are (converted at the next store).
+TEST_F(FlowsWindowTest, LoadWithoutAFeedTakesTheDefaults) {
+    Projects[0].FeedFlow = 0;
+    dlgFlows& w = Load();
+    EXPECT_EQ(T(w.txtFeed), "1.0");
+    EXPECT_EQ(T(w.txtPerm), "0.75");
+    EXPECT_EQ(T(w.txtConc), "0.25");
+    EXPECT_EQ(T(w.txtSysRecov), "75");
+    EXPECT_EQ(Projects[0].FeedFlow, 1.0);
+}
+
+// A zero recovery in the record must not leave the boxes' handlers switched off.
+TEST_F(FlowsWindowTest, LoadWithZeroRecoveryKeepsTheBoxesLive) {
+    Projects[0].SysRecoveryPct = 0;
+    dlgFlows& w = Load();
+    EXPECT_FALSE(State.FlowUnitsConverting);
+    w.txtSysRecov->setText("50");
+    Leave(w.txtSysRecov);
+    w.txtFeed->setText("100");
+    EXPECT_EQ(T(w.txtPerm), "50.0");
+}
+
+// Every keystroke in a flow box recomputes the others; the typed box keeps its text.
+TEST_F(FlowsWindowTest, TypingAFlowRecomputesTheOthers) {
+    dlgFlows& w = Load();
+    w.btnApply->setEnabled(false);
+    w.txtFeed->setText("200");
+    EXPECT_EQ(T(w.txtFeed), "200");
+    EXPECT_EQ(T(w.txtPerm), "150.0");
+    EXPECT_EQ(T(w.txtConc), "50.0");
+    EXPECT_EQ(T(w.txtRecycle), "0.0");
+    EXPECT_TRUE(w.btnApply->isEnabled());
+
+    w.txtPerm->setText("60");
+    EXPECT_EQ(T(w.txtFeed), "80.0");
+    EXPECT_EQ(T(w.txtConc), "20.0");
+
+    w.txtConc->setText("30");
+    EXPECT_EQ(T(w.txtFeed), "120.0");
+    EXPECT_EQ(T(w.txtPerm), "90.0");
+
+    w.txtRecycle->setText("40"); // R = 90 / 160
+    EXPECT_EQ(T(w.txtRecov), "56.3");
+    EXPECT_EQ(T(w.txtFeed), "120.0");
+
+    // Recoveries recompute when their box is left: S 60 % with the recycle: Qf = 90 / 0.6,
+    // R = 90 / 190.
+    w.txtSysRecov->setText("60");
+    EXPECT_EQ(T(w.txtFeed), "120.0");
+    Leave(w.txtSysRecov);
+    EXPECT_EQ(T(w.txtFeed), "150.0");
+    EXPECT_EQ(T(w.txtConc), "60.0");
+    EXPECT_EQ(T(w.txtRecov), "47.4");
+    EXPECT_EQ(T(w.txtSysRecov), "60");
+
+    // A typed 100 % is capped at 99.
+    w.txtSysRecov->setText("100");
+    Leave(w.txtSysRecov);
+    EXPECT_EQ(T(w.txtSysRecov), "99");
+}
+
+TEST_F(FlowsWindowTest, ClearedFeedAndZeroRecovery) {
+    dlgFlows& w = Load();
+    w.txtFeed->setText("");
+    EXPECT_EQ(T(w.txtPerm), "0.0");
+    EXPECT_EQ(T(w.txtConc), "0.0");
+    EXPECT_EQ(T(w.lblFeedTDS[1]), "not entered");
+    Leave(w.txtFeed);
+    EXPECT_EQ(T(w.txtFeed), "1");
+    EXPECT_EQ(T(w.txtPerm), "0.75");
+
+    // An empty recovery box leaves every other box and Apply as they were.
+    w.btnApply->setEnabled(false);
+    w.txtSysRecov->setText("");
+    Leave(w.txtSysRecov);
+    w.txtFeed->setText("8");
+    EXPECT_EQ(T(w.txtPerm), "0.75");
+    EXPECT_EQ(T(w.txtSysRecov), "");
+    EXPECT_FALSE(w.btnApply->isEnabled());
+}
+
+// The boxes take digits and the decimal point only; the rejection box overwrites.
+TEST_F(FlowsWindowTest, KeyFilterAndOverwrite) {
+    dlgFlows& w = Load();
+    w.txtFeed->setText("36");
+    w.txtFeed->setCursorPosition(2);
+    Type(w.txtFeed, 'a');
+    Type(w.txtFeed, '-');
+    Type(w.txtFeed, '5');
+    EXPECT_EQ(T(w.txtFeed), "365");
+    EXPECT_EQ(T(w.txtPerm), "273.8");
+
+    w.EditRejection->setCursorPosition(0);
+    Type(w.EditRejection, '8');
+    EXPECT_EQ(T(w.EditRejection), "89.25%");
+    EXPECT_NEAR(Ions[IonNa].Rejection, 0.8925, 1e-12);
+}
+
+// A flow-unit change converts the flow boxes: through the recalculation when the units
+// window closes, or at the next activation.
+TEST_F(FlowsWindowTest, UnitChangeKeepsThePhysicalFlows) {
+    dlgFlows& w = Load();
+    FlowUnit = 12; // m3/sec
+    RecalcAll(RecalcCaller::Units);
+    EXPECT_EQ(T(w.txtFeed), "0.01");
+    EXPECT_EQ(T(w.txtPerm), "0.0075");
+    EXPECT_EQ(T(w.txtConc), "0.0025");
+    EXPECT_EQ(T(w.lblUnits), "Units = m3/sec");
+    EXPECT_EQ(w.btnUnits->text().toStdString(), "Units = m3/sec");
+    EXPECT_EQ(LastFlowUnit, 12);
+
+    FlowUnit = 13;
+    w.UpdateForm();
+    EXPECT_EQ(T(w.txtFeed), "36.0");
+    EXPECT_EQ(T(w.txtPerm), "27.0");
+    EXPECT_EQ(T(w.txtSysRecov), "75");
+    EXPECT_EQ(T(w.lblUnits), "Units = m3/hr");
+    EXPECT_NEAR(Projects[0].FeedFlow, 0.01, 1e-15);
+    EXPECT_EQ(Projects[0].SysRecoveryPct, 75);
+}
+
+// The nominal rejection scales every ion's passage by (1 - nominal) / (1 - 0.9925).
+TEST_F(FlowsWindowTest, RejectionBoxScalesThePerIonRejections) {
+    dlgFlows& w = Load();
+    w.EditRejection->setText("99.5");
+    EXPECT_NEAR(Ions[IonCa].Rejection, 1 - 0.0023 * 2 / 3, 1e-12);
+    EXPECT_NEAR(Ions[IonCO2].Rejection, 1.0 / 3, 1e-12);
+    EXPECT_NEAR(w.BaseNominalRejection, 0.9925, 1e-12);
+    Leave(w.EditRejection);
+    EXPECT_EQ(T(w.EditRejection), "99.50%");
+
+    const struct {
+        const char* typed;
+        const char* kept;
+        double na;
+    } cases[] = {
+        {"99.5%", "99.50%", 0.995}, {"100", "99.99%", 0.9999}, {"1", "100.00%", 1.0},
+        {"0.99", "99.00%", 0.99},   {"1%", "1.00%", 0.01},
+    };
+    for (const auto& c : cases) {
+        w.EditRejection->setText(c.typed);
+        Leave(w.EditRejection);
+        EXPECT_EQ(T(w.EditRejection), c.kept) << c.typed;
+        EXPECT_NEAR(Ions[IonNa].Rejection, c.na, 1e-12) << c.typed;
+    }
+    // At 1 % the passage of CO2 would exceed 1: its rejection is 0.02.
+    EXPECT_NEAR(Ions[IonCO2].Rejection, 0.02, 1e-12);
+
+    // Full rejection: no permeate, the concentrate four times the feed.
+    w.EditRejection->setText("100.00%");
+    EXPECT_EQ(T(w.lblPermTDS[1]), "0.0");
+    EXPECT_EQ(T(w.lblConcTDS[1]), "4,000.0");
+}
+
+TEST_F(FlowsWindowTest, SystemRecoverySpinStepsAndApplies) {
+    dlgFlows& w = Load();
+    const struct {
+        const char* start;
+        bool up;
+        const char* shown;
+    } cases[] = {
+        {"1.5", false, "0.5"}, {"1", false, "1"},  {"0.5", true, "1"},
+        {"98.5", true, "99"},  {"75", true, "76"}, {"75", false, "74"},
+    };
+    for (const auto& c : cases) {
+        w.txtSysRecov->setText(c.start);
+        State.FlowsDefined = false;
+        (c.up ? w.SpinSysRecov->upButton() : w.SpinSysRecov->downButton())->click();
+        EXPECT_EQ(T(w.txtSysRecov), c.shown) << c.start;
+        // Each step is applied: stored and recalculated.
+        EXPECT_TRUE(State.FlowsDefined) << c.start;
+        EXPECT_FALSE(w.btnApply->isEnabled()) << c.start;
+        EXPECT_EQ(Projects[0].SysRecoveryPct, std::stod(c.shown)) << c.start;
+    }
+}
+
+TEST_F(FlowsWindowTest, RejectionSpinStepsATenthOfAPoint) {
+    dlgFlows& w = Load();
+    const struct {
+        const char* start;
+        bool up;
+        const char* shown;
+    } cases[] = {
+        {"99.90%", true, "100.00%"}, {"100.00%", true, "99.99%"}, {"1.05%", false, "0.95%"},
+        {"1.00%", false, "1.00%"},   {"0.50%", true, "1.00%"},    {"99.25%", true, "99.35%"},
+    };
+    for (const auto& c : cases) {
+        w.EditRejection->setText(c.start);
+        (c.up ? w.SpinRejection->upButton() : w.SpinRejection->downButton())->click();
+        EXPECT_EQ(T(w.EditRejection), c.shown) << c.start;
+    }
+    w.EditRejection->setText("99.90%");
+    w.SpinRejection->upButton()->click();
+    for (const IonInfo& ion : Ions)
+        EXPECT_EQ(ion.Rejection, 1.0) << ion.Symbol;
+}
+
+// Apply stores the boxes into the record and the streams and recalculates the design.
+TEST_F(FlowsWindowTest, ApplyStoresAndRecalculates) {
+    dlgFlows& w = Load();
+    w.txtFeed->setText("72");
+    w.EditRejection->setText("99.5%");
+    GraphDrawn.fill(true);
+    int graphRedraws = 0;
+    Hooks().DisplayGraph = [&](int) { ++graphRedraws; };
+    w.btnApply->click();
+
+    const ProjectData& p = Projects[0];
+    EXPECT_NEAR(p.FeedFlow, 0.02, 1e-15);
+    EXPECT_NEAR(p.PermFlow, 0.015, 1e-15);
+    EXPECT_NEAR(p.ConcFlow, 0.005, 1e-15);
+    EXPECT_EQ(p.SysRecoveryPct, 75);
+    EXPECT_NEAR(p.NominalRejection, 0.995, 1e-12);
+    EXPECT_NEAR(p.IonRejection[IonNa], 0.995, 1e-12);
+    EXPECT_NEAR(Streams[ProductStream].Flow, 0.015, 1e-15);
+    EXPECT_NEAR(Streams[NetROFeedStream].Flow, 0.02, 1e-15);
+    EXPECT_TRUE(State.FlowsDefined);
+    EXPECT_TRUE(State.ProjectDirty);
+    EXPECT_FALSE(w.btnApply->isEnabled());
+    // The recalculation ran: the graphs are stale and the concentrate holds 4 x the feed's
+    // sodium less what passed.
+    EXPECT_FALSE(GraphDrawn[0]);
+    EXPECT_GT(Streams[ConcentrateStream].IonConc[IonNa], 3.9 * 393.4);
+    EXPECT_LT(Streams[ConcentrateStream].IonConc[IonNa], 4 * 393.4);
+    EXPECT_EQ(graphRedraws, 0); // the graph window is not open
+}
+
+// Apply before the feed is applied: the flows are stored, the window hides and the feed
+// window opens with the message.
+TEST_F(FlowsWindowTest, ApplyWithoutFeedOpensTheFeedWindow) {
+    State.FeedApplied = false;
+    Hooks().ShowFlows();
+    dlgFlows& w = Load();
+    ASSERT_TRUE(w.isShown());
+    w.txtFeed->setText("72");
+    boxes.answer(MsgResult::OK);
+    w.btnOk->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Please enter Feedwater!");
+    EXPECT_FALSE(w.isShown());
+    EXPECT_EQ(feedShown, 1);
+    EXPECT_NEAR(Projects[0].FeedFlow, 0.02, 1e-15);
+}
+
+// OK hides the window and clears its flags; a new project then never shows the old boxes.
+TEST_F(FlowsWindowTest, OkHidesAndANewProjectStartsAfresh) {
+    Hooks().ShowFlows();
+    dlgFlows& w = Load();
+    EXPECT_TRUE(FlowsActive);
+    EXPECT_TRUE(w.isShown());
+    w.txtFeed->setText("72");
+    w.btnOk->click();
+    EXPECT_FALSE(w.isShown());
+    EXPECT_FALSE(FlowsActive);
+    EXPECT_FALSE(FlowsLoaded);
+    EXPECT_NE(forms::Find<dlgFlows>(), nullptr);
+    EXPECT_NEAR(Projects[0].FeedFlow, 0.02, 1e-15);
+
+    UnloadDataForms();
+    Flush();
+    EXPECT_EQ(forms::Find<dlgFlows>(), nullptr);
+    Projects[0].FeedFlow = 0.01; // the next project's
+    Hooks().ShowFlows();
+    EXPECT_EQ(T(forms::Get<dlgFlows>().txtFeed), "36.0");
+    EXPECT_NEAR(Projects[0].FeedFlow, 0.01, 1e-15);
+}
+
+// Shown unrequested (another window's activation moving to it), the window hides itself.
+TEST_F(FlowsWindowTest, ActivationWithoutRequestHides) {
+    dlgFlows& w = Load();
+    w.showForm();
+    EXPECT_FALSE(w.isShown());
+    Hooks().ShowFlows();
+    EXPECT_TRUE(w.isShown());
+}
+
+TEST_F(FlowsWindowTest, CloseBoxUnloadsWithTheGraphWindow) {
+    Hooks().ShowFlows();
+    dlgFlows& w = Load();
+    EXPECT_TRUE(w.unloadForm(UnloadMode::CloseBox));
+    Flush();
+    EXPECT_EQ(graphUnloads, 1);
+    EXPECT_FALSE(FlowsLoaded);
+    EXPECT_FALSE(FlowsActive);
+    EXPECT_EQ(forms::Find<dlgFlows>(), nullptr);
+}
+
+// The list holds the one membrane; choosing it takes the record's rejections as they are.
+TEST_F(FlowsWindowTest, MembraneList) {
+    dlgFlows& w = Load();
+    ASSERT_EQ(w.cbMembraneType->count(), 1);
+    EXPECT_EQ(w.cbMembraneType->itemText(0), "Thin Film High Rejection");
+    EXPECT_EQ(w.cbMembraneType->currentIndex(), 0);
+
+    Projects[0].IonRejection.fill(0.98);
+    w.cbMembraneType_Click();
+    EXPECT_EQ(Ions[IonCa].Rejection, 0.98); // not scaled again
+    EXPECT_EQ(T(w.EditRejection), "98.00%");
+    EXPECT_NEAR(w.BaseNominalRejection, 0.98, 1e-12);
+    EXPECT_EQ(T(w.editFlux), "24.0");
+}
+
+// What the calculation reaches through the program's views.
+TEST_F(FlowsWindowTest, ViewsOfTheCalculation) {
+    EXPECT_FALSE(views.IsLoaded(DesignWindow::Flows));
+    views.SetFlowTDSLabels("1", "2", "3"); // loads without showing
+    dlgFlows* w = forms::Find<dlgFlows>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isShown());
+    EXPECT_TRUE(views.IsLoaded(DesignWindow::Flows));
+    EXPECT_FALSE(views.IsActive(DesignWindow::Flows));
+    EXPECT_EQ(T(w->lblPermTDS[1]), "2");
+    EXPECT_EQ(views.FlowBoxText(FlowBox::Conc), "9.0");
+    views.SetFlowBoxText(FlowBox::Recycle, "4.0");
+    EXPECT_EQ(T(w->txtRecycle), "4.0");
+
+    Hooks().ShowFlows();
+    EXPECT_TRUE(views.IsActive(DesignWindow::Flows));
+    views.HideCaller(RecalcCaller::Flows);
+    EXPECT_FALSE(w->isShown());
+}
+
+// The feed window's Apply reaches the flows window through its hook.
+TEST_F(FlowsWindowTest, FeedApplyHookAppliesTheFlows) {
+    ASSERT_TRUE(Hooks().ApplyFlows);
+    Hooks().ApplyFlows();
+    EXPECT_TRUE(State.FlowsDefined);
+    EXPECT_NE(forms::Find<dlgFlows>(), nullptr);
+    EXPECT_FALSE(forms::Find<dlgFlows>()->isShown());
+}
