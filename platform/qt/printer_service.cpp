@@ -1,0 +1,79 @@
+#include "platform/qt/printer_service.h"
+
+#include "platform/qt/file_dialog_service.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QString>
+
+namespace {
+PrinterService* installed = nullptr;
+
+QtPrinterService& DefaultService() {
+    static QtPrinterService service;
+    return service;
+}
+
+std::vector<std::string> PlatformPrinters() {
+    std::vector<std::string> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        names.push_back(name.toStdString());
+    return names;
+}
+} // namespace
+
+PrinterService& Printers() {
+    return installed ? *installed : DefaultService();
+}
+
+PrinterService* SetPrinterService(PrinterService* service) {
+    PrinterService* previous = installed;
+    installed = service;
+    return previous;
+}
+
+std::vector<std::string> QtPrinterService::printerNames() {
+    std::vector<std::string> names = PlatformPrinters();
+    names.emplace_back(PdfPrinterName);
+    return names;
+}
+
+std::string QtPrinterService::currentPrinter() {
+    if (!current_.empty()) return current_;
+    const QString platformDefault = QPrinterInfo::defaultPrinterName();
+    return platformDefault.isEmpty() ? PdfPrinterName : platformDefault.toStdString();
+}
+
+bool QtPrinterService::setCurrentPrinter(const std::string& name) {
+    for (const std::string& known : printerNames()) {
+        if (known == name) {
+            current_ = name;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<QPrinter> QtPrinterService::newDocument() {
+    const std::string name = currentPrinter();
+    if (name == PdfPrinterName) {
+        std::string file = pdfFileName_;
+        if (file.empty()) {
+            FileDialogRequest request;
+            request.mode = FileDialogRequest::Mode::Save;
+            request.title = "Print to PDF File";
+            request.filter = "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*";
+            request.defaultExt = "pdf";
+            const FileDialogResult chosen = FileDialogs().ask(request);
+            if (!chosen.accepted || chosen.fileName.empty()) return nullptr;
+            file = chosen.fileName;
+        }
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(file));
+        return printer;
+    }
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
+    if (info.isNull()) return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}

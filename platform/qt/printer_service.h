@@ -1,0 +1,46 @@
+#pragma once
+// The printers behind one service: the platform's printers and a "PDF file" printer that is
+// always in the list, so a report can be printed on a machine without a printer. The program
+// keeps one current printer, chosen by the print dialog.
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPrinter;
+
+constexpr const char* PdfPrinterName = "PDF file";
+
+class PrinterService {
+  public:
+    virtual ~PrinterService() = default;
+    // Device names in the platform's order, "PDF file" last.
+    virtual std::vector<std::string> printerNames() = 0;
+    virtual std::string currentPrinter() = 0;
+    // False (and no change) for a name that is not in the list.
+    virtual bool setCurrentPrinter(const std::string& name) = 0;
+    // A printer set up for a new document on the current printer; nullptr when there is none
+    // to be had (the PDF file's name was not given).
+    virtual std::unique_ptr<QPrinter> newDocument() = 0;
+};
+
+// The service in force; without one installed, the program's Qt printers.
+PrinterService& Printers();
+// Installs a service (not owned); nullptr restores the default. Returns the previous one.
+PrinterService* SetPrinterService(PrinterService* service);
+
+class QtPrinterService final : public PrinterService {
+  public:
+    std::vector<std::string> printerNames() override;
+    std::string currentPrinter() override;
+    bool setCurrentPrinter(const std::string& name) override;
+    std::unique_ptr<QPrinter> newDocument() override;
+
+    // The file the "PDF file" printer writes. When empty, each document asks for a name through
+    // the file-dialog service.
+    void setPdfFileName(const std::string& path) { pdfFileName_ = path; }
+    const std::string& pdfFileName() const { return pdfFileName_; }
+
+  private:
+    std::string current_; // empty: the platform's default printer, else "PDF file"
+    std::string pdfFileName_;
+};

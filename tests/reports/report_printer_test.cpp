@@ -1,0 +1,225 @@
+#include "reports/report_printer.h"
+
+#include "chemistry/conc_results.h"
+#include "chemistry/design_state.h"
+#include "chemistry/evaluation.h"
+#include "chemistry/project.h"
+#include "chemistry/recalc.h"
+#include "chemistry/report_lines.h"
+#include "platform/qt/printer_service.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+#include "shell/shell_hooks.h"
+#include "tests/chemistry/design_fixture.h"
+#include "tests/chemistry/recording_views.h"
+#include "tests/support/scripted_file_dialogs.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/temp_dir.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+// The text of each page of a PDF, as pdftotext lays it out.
+std::vector<std::string> PdfPages(const std::string& file) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(file), "-"});
+    p.waitForFinished(30000);
+    const QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split('\f');
+    std::vector<std::string> out;
+    for (const QString& page : pages)
+        if (!page.trimmed().isEmpty()) out.push_back(page.toStdString());
+    return out;
+}
+
+std::string PdfFonts(const std::string& file) {
+    QProcess p;
+    p.start("pdffonts", {QString::fromStdString(file)});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput().toStdString();
+}
+
+bool Has(const std::string& page, const std::string& text) {
+    return page.find(text) != std::string::npos;
+}
+
+class ReportPrinting : public testing::Test {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        design_fixture::FreshDesign();
+        InitDisclaimer();
+        ProgramName = DefaultProgramName;
+        // A brackish water with sulfuric acid to a feed pH of 7.0.
+        ProjectData& p = Projects[0];
+        p.ProductIndex = 1;
+        p.ClientName = "Acme Water";
+        p.AcidChoice.fill(false);
+        p.AcidChoice[1] = true;
+        p.PHControlMode = {false, true, false, false};
+        p.TargetFeedPH = 7.0;
+        {
+            RecordingViews views;
+            RecalcAll(RecalcCaller::Main);
+            EvaluateProduct(1);
+            DisplayConcResults(1);
+        }
+        previous_ = SetPrinterService(&printers);
+        ASSERT_TRUE(printers.setCurrentPrinter(PdfPrinterName));
+        printers.setPdfFileName(pdf);
+        ReportSourceHooks().Today = [] { return QDate(2026, 12, 13); };
+        Hooks().PaintChart = [this](int k, QPainter& painter, const QRectF& target) {
+            charts.push_back(target);
+            painter.drawText(target.topLeft() + QPointF(0, 200), QString("Chart number %1").arg(k));
+            return true;
+        };
+        savedOptions_ = PrintOptions;
+    }
+    void TearDown() override {
+        SetPrinterService(previous_);
+        ReportSourceHooks() = ReportSources{};
+        Hooks().PaintChart = nullptr;
+        PrintOptions = savedOptions_;
+        ClearLines();
+    }
+    TempDir dir;
+    std::string pdf = dir.file("report.pdf");
+    QtPrinterService printers;
+    std::vector<QRectF> charts;
+
+  private:
+    PrinterService* previous_ = nullptr;
+    std::array<bool, 4> savedOptions_{};
+};
+} // namespace
+
+TEST_F(ReportPrinting, SectionsPrintOnTheirPagesToPdf) {
+    // Full report with the graphs drawn: results, day tank with disclaimer, graph page.
+    PrintOptions = {true, false, false, false};
+    GraphDrawn = {true, true, true};
+    ASSERT_TRUE(PrintReport(0));
+    std::vector<std::string> pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_TRUE(Has(pages[0], "HYX Tarnvel32 by Orvenne, Inc"));
+    EXPECT_TRUE(Has(pages[0], "Page: 1"));
+    EXPECT_TRUE(Has(pages[0], "HYX Tarnvel v 3.4.1 (Disclaimer p. 2)"));
+    EXPECT_TRUE(Has(pages[0], "Client: Acme Water"));
+    EXPECT_TRUE(Has(pages[0], "Print Date: 13-Dec-26"));
+    EXPECT_TRUE(Has(pages[0], "Product recommendation:"));
+    EXPECT_TRUE(Has(pages[0], "Sulfuric Acid"));
+    EXPECT_TRUE(Has(pages[0], "You specified a Feed pH of:"));
+    EXPECT_TRUE(Has(pages[1], "Page: 2"));
+    EXPECT_TRUE(Has(pages[1], "Day Tank and Dosing Pump Design and Information"));
+    EXPECT_TRUE(Has(pages[1], "HYX Product and Program Disclaimer"));
+    EXPECT_FALSE(Has(pages[1], "Comments:"));
+    EXPECT_TRUE(Has(pages[2], "Page: 3"));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(Has(pages[2], "Chart number " + std::to_string(k))) << k;
+    for (const std::string& page : pages)
+        EXPECT_FALSE(Has(page, "New Page"));
+    const std::string fonts = PdfFonts(pdf);
+    EXPECT_TRUE(Has(fonts, "LiberationMono")) << fonts;
+    EXPECT_TRUE(Has(fonts, "LiberationMono-Bold")) << fonts;
+
+    // The charts stand 6000 by 3250 twips at x 300 and y 2100, 5550, 9000 from the origin,
+    // which is 360 twips in and 720 down.
+    ASSERT_EQ(charts.size(), 3u);
+    const double dot = 1200.0 / 1440; // the PDF printer's dots to a twip
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(charts[k].x(), (360 + 300) * dot, 0.5);
+        EXPECT_NEAR(charts[k].y(), (720 + 2100 + 3450 * k) * dot, 0.5);
+        EXPECT_NEAR(charts[k].width(), 6000 * dot, 0.5);
+        EXPECT_NEAR(charts[k].height(), 3250 * dot, 0.5);
+    }
+
+    // Summary and dosing: two pages, no disclaimer, no graph page.
+    charts.clear();
+    PrintOptions = {false, true, false, true};
+    ASSERT_TRUE(PrintReport(0));
+    pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(Has(pages[0], "System Information"));
+    EXPECT_FALSE(Has(pages[0], "(Disclaimer p. 2)"));
+    EXPECT_TRUE(Has(pages[1], "Page: 2"));
+    EXPECT_TRUE(Has(pages[1], "Volume Chemical to Fill Day Tank:"));
+    EXPECT_FALSE(Has(pages[1], "Disclaimer"));
+    EXPECT_TRUE(charts.empty());
+
+    // Graphs alone: the graph page, numbered 1, with the comments line.
+    PrintOptions = {false, false, true, false};
+    ASSERT_TRUE(PrintReport(0));
+    pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(Has(pages[0], "Page: 1"));
+    EXPECT_TRUE(Has(pages[0], "Comments:"));
+    EXPECT_TRUE(Has(pages[0], "Chart number 2"));
+    EXPECT_FALSE(Has(pages[0], "System Information"));
+
+    // The dose calculator's print: the day-tank page without header.
+    ASSERT_TRUE(PrintReport(0, true));
+    pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(Has(pages[0], "Day Tank and Dosing Pump Design and Information"));
+    EXPECT_FALSE(Has(pages[0], "Orvenne"));
+}
+
+TEST_F(ReportPrinting, ResultsTextAndPrinterTrouble) {
+    // The results window's text: header, results and day-tank page, nothing printed.
+    PrintOptions = {false, true, false, false};
+    ASSERT_TRUE(PrintReport(1));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_EQ(ReportLines[0].Text.substr(0, 29), "HYX Tarnvel32 by Orvenne, Inc");
+    EXPECT_EQ(ReportLines[2].Text.substr(50), PadLeft("Print Date: 13-Dec-26", 30));
+    for (int i = 0; i < ReportLineCount; ++i)
+        EXPECT_FALSE(ReportLines[i].PageBreak);
+    EXPECT_EQ(ReportLines[ReportLineCount - 1].Text.substr(0, 33),
+              "Volume Chemical to Fill Day Tank:");
+    // Any other mode only empties the buffer.
+    PrintReport(2);
+    EXPECT_EQ(ReportLineCount, 0);
+
+    // No file name for the PDF printer: asked for; Cancel prints nothing.
+    printers.setPdfFileName("");
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.cancel();
+        EXPECT_FALSE(PrintReport(0));
+        ASSERT_EQ(dialogs.asked().size(), 1u);
+        EXPECT_EQ(dialogs.asked()[0].mode, FileDialogRequest::Mode::Save);
+        EXPECT_EQ(dialogs.asked()[0].defaultExt, "pdf");
+    }
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.choose(dir.file("chosen.pdf"));
+        EXPECT_TRUE(PrintReport(0));
+    }
+    EXPECT_EQ(PdfPages(dir.file("chosen.pdf")).size(), 1u);
+
+    // A file that cannot be written is reported, not passed off as printed.
+    printers.setPdfFileName(dir.file("missing/folder/report.pdf"));
+    ScriptedMessages messages;
+    messages.answer(MsgResult::OK);
+    EXPECT_FALSE(PrintReport(0));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "HYX Tarnvel");
+    EXPECT_EQ(messages.shown()[0].text, "The report could not be printed on PDF file.");
+}
+
+TEST(PrinterService, PdfPrinterIsAlwaysOffered) {
+    QtPrinterService printers;
+    const std::vector<std::string> names = printers.printerNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), PdfPrinterName);
+    EXPECT_FALSE(printers.setCurrentPrinter("No such printer"));
+    EXPECT_TRUE(printers.setCurrentPrinter(PdfPrinterName));
+    EXPECT_EQ(printers.currentPrinter(), PdfPrinterName);
+}
