@@ -3,8 +3,16 @@
 #include "shell/program.h"
 #include "shell/settings.h"
 
-#include <QDate>
 #include <QLocale>
+
+ReportSources& ReportSourceHooks() {
+    static ReportSources sources;
+    return sources;
+}
+
+std::string MediumDate(const QDate& date) {
+    return QLocale().toString(date, "dd-MMM-yy").toStdString();
+}
 
 ReportContext CurrentReportContext() {
     ReportContext ctx;
@@ -13,10 +21,12 @@ ReportContext CurrentReportContext() {
     ctx.VersionMajor = VersionMajor;
     ctx.VersionMinor = VersionMinor;
     ctx.VersionRevision = VersionRevision;
-    // The medium date form: 13-Dec-26.
-    ctx.PrintDate = QLocale().toString(QDate::currentDate(), "dd-MMM-yy").toStdString();
+    const ReportSources& sources = ReportSourceHooks();
+    ctx.PrintDate = MediumDate(sources.Today ? sources.Today() : QDate::currentDate());
     for (int i = 1; i <= DisclaimerLines && i < static_cast<int>(Disclaimer.size()); ++i)
         ctx.Disclaimer.push_back(Disclaimer[i]);
     ctx.ProgramName = ProgramName;
+    if (sources.FeedBalance) sources.FeedBalance(ctx);
+    ctx.RecoveryMaximized = sources.RecoveryMaximized && sources.RecoveryMaximized();
     return ctx;
 }

@@ -5,12 +5,10 @@
 #include "chemistry/report_lines.h"
 #include "platform/qt/printer_service.h"
 #include "shell/program.h"
-#include "shell/settings.h"
 #include "shell/shell_hooks.h"
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QRectF>
@@ -138,36 +136,6 @@ class ReportPrinter {
     bool pageBreakPending_ = false;
 };
 } // namespace
-
-ReportSources& ReportSourceHooks() {
-    static ReportSources sources;
-    return sources;
-}
-
-std::string MediumDate(const QDate& date) {
-    return QString("%1-%2-%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(QLocale().monthName(date.month(), QLocale::ShortFormat))
-        .arg(date.year() % 100, 2, 10, QLatin1Char('0'))
-        .toStdString();
-}
-
-ReportContext CurrentReportContext() {
-    ReportContext ctx;
-    ctx.PrintOptions = PrintOptions;
-    ctx.ProgramTitle = ProgramTitle;
-    ctx.VersionMajor = VersionMajor;
-    ctx.VersionMinor = VersionMinor;
-    ctx.VersionRevision = VersionRevision;
-    const ReportSources& sources = ReportSourceHooks();
-    ctx.PrintDate = MediumDate(sources.Today ? sources.Today() : QDate::currentDate());
-    for (int i = 1; i <= DisclaimerLines && i < static_cast<int>(Disclaimer.size()); ++i)
-        ctx.Disclaimer.push_back(Disclaimer[i]);
-    ctx.ProgramName = ProgramName;
-    if (sources.FeedBalance) sources.FeedBalance(ctx);
-    ctx.RecoveryMaximized = sources.RecoveryMaximized && sources.RecoveryMaximized();
-    return ctx;
-}
 
 bool PrintReport(int mode, bool dayTankOnly) {
     ClearLines();
