@@ -7,10 +7,9 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
 constexpr int DesignWidth = 3975;
@@ -97,26 +96,32 @@ dlgUnits::dlgUnits() : Form(FormKind::MdiChild) {
     grid->addLayout(closing, 6, 0, 1, 2);
     grid->setRowStretch(7, 1);
 
-    // OK is the default button (Enter), Cancel the cancel button (Esc).
-    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* enter = new QShortcut(QKeySequence(key), this);
-        enter->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(enter, &QShortcut::activated, this, [this] {
-            if (QPushButton* focused = qobject_cast<QPushButton*>(focusWidget()))
-                focused->click();
-            else
-                btnOk->click();
-        });
-    }
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, btnCancel, &QPushButton::click);
-
     connect(btnUS, &QPushButton::clicked, this, &dlgUnits::btnUS_Click);
     connect(btnMetric, &QPushButton::clicked, this, &dlgUnits::btnMetric_Click);
     connect(btnCGS, &QPushButton::clicked, this, &dlgUnits::btnCGS_Click);
     connect(btnOk, &QPushButton::clicked, this, &dlgUnits::btnOk_Click);
     connect(btnCancel, &QPushButton::clicked, this, &dlgUnits::btnCancel_Click);
+}
+
+// OK is the default button (Enter) and Cancel the cancel button (Esc). Keys reach here only when
+// the control with the focus leaves them: a focused button takes Enter itself, an open list
+// takes Enter and Esc.
+void dlgUnits::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        Form::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        btnOk->click();
+        break;
+    case Qt::Key_Escape:
+        btnCancel->click();
+        break;
+    default:
+        Form::keyPressEvent(event);
+    }
 }
 
 void dlgUnits::formLoad() {

@@ -46,6 +46,7 @@ class dlgUnits : public Form {
 
   protected:
     void formLoad() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // The last preset pressed: its volume unit stands while the mass combo keeps its mass.

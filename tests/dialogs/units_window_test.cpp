@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 
 namespace {
@@ -263,4 +264,26 @@ TEST_F(UnitsWindow, ATemperatureRowTheListDoesNotOfferIsKeptByOk) {
     w.btnOk->click();
     EXPECT_EQ(TemperatureUnit, 3);
     EXPECT_EQ(PressureUnit, 8);
+}
+
+TEST_F(UnitsWindow, EnterInAListRunsOkAndEscRunsCancel) {
+    State.FeedApplied = true;
+    auto press = [](QWidget* target, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+
+    dlgUnits& w = Open();
+    w.btnMetric->click();
+    press(w.cbFlowUnits, Qt::Key_Escape);
+    EXPECT_FALSE(forms::IsLoaded<dlgUnits>());
+    EXPECT_EQ(Current(), Opening) << "Esc is Cancel";
+
+    dlgUnits& again = Open();
+    again.cbMassUnits->setCurrentIndex(3);
+    press(again.cbMassUnits, Qt::Key_Return);
+    EXPECT_FALSE(forms::IsLoaded<dlgUnits>());
+    EXPECT_EQ(MassUnit, 3) << "Enter is OK";
+    EXPECT_EQ(VolumeUnit, 1);
+    EXPECT_TRUE(UnitsChanged);
 }
