@@ -17,6 +17,8 @@
 #include "shell/splash_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -85,6 +87,8 @@ wndMain::wndMain() : Form(FormKind::TopLevel) {
     mdi_ = new QMdiArea(body);
     mdi_->setObjectName("mdiArea");
     mdi_->viewport()->installEventFilter(this);
+    // The menu's shortcut keys: see eventFilter.
+    qApp->installEventFilter(this);
     layout->addWidget(mdi_, 1);
 
     wndStatus = new QWidget(body);
@@ -256,6 +260,15 @@ void wndMain::menuFileExit_Click() {
 bool wndMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mdi_->viewport() && event->type() == QEvent::MouseButtonPress)
         sendToBackIfMaximized();
+    // A menu shortcut typed in a text box of this window or its children runs the command: a
+    // box must not claim it (a line edit under X11 takes Ctrl+U to clear its whole line).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (widget && widget->window() == this)
+            for (const auto& item : items_)
+                if (item.second->isEnabled() && item.second->shortcut() == keys) return true;
+    }
     return Form::eventFilter(watched, event);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -195,4 +196,22 @@ TEST_F(ProjectInfoWindow, FocusByKeySelectsTheTextAndFocusByClickDoesNot) {
     w.editText[1]->setFocus(Qt::OtherFocusReason);
     FlushEvents();
     EXPECT_EQ(w.editText[1]->selectedText(), "Client");
+}
+
+TEST_F(ProjectInfoWindow, MenuShortcutKeysInATextBoxAreLeftToTheMenu) {
+    SetTexts(Projects[0], {"Name", "", "", "", ""});
+    dlgProjectInfo& w = Open();
+    w.editText[0]->selectAll();
+    w.editText[0]->setModified(true);
+    auto claimedByBox = [&](QKeyCombination keys) {
+        QKeyEvent override(QEvent::ShortcutOverride, keys.key(), keys.keyboardModifiers());
+        override.ignore();
+        QCoreApplication::sendEvent(w.editText[0], &override);
+        return override.isAccepted();
+    };
+    // Save As and Units; under X11 a line edit would take Ctrl+U to clear its line.
+    EXPECT_FALSE(claimedByBox(Qt::CTRL | Qt::Key_A));
+    EXPECT_FALSE(claimedByBox(Qt::CTRL | Qt::Key_U));
+    EXPECT_TRUE(claimedByBox(Qt::CTRL | Qt::Key_C)) << "the box keeps its other keys";
+    EXPECT_EQ(w.editText[0]->text(), "Name");
 }
