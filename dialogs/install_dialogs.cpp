@@ -1,11 +1,13 @@
 #include "dialogs/install_dialogs.h"
 
+#include "dialogs/chemicals_window.h"
 #include "dialogs/flows_window.h"
 #include "dialogs/project_info_window.h"
 #include "dialogs/units_window.h"
 #include "shell/shell_hooks.h"
 
 void InstallDialogs() {
+    InstallChemicalsWindow();
     InstallProjectInfoWindow();
     InstallUnitsWindow();
     InstallFlowsWindow();

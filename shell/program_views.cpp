@@ -3,6 +3,7 @@
 #include "platform/qt/form.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
+#include "shell/window_flags.h"
 
 FlowsWindowViews& FlowsViews() {
     static FlowsWindowViews views;
@@ -17,6 +18,8 @@ bool Ask(const std::function<bool()>& flag) { return flag && flag(); }
 // loaded.
 bool ProgramViews::IsLoaded(DesignWindow w) const {
     switch (w) {
+    case DesignWindow::Chemicals:
+        return ChemicalsLoaded;
     case DesignWindow::Flows:
         return Ask(FlowsViews().Loaded);
     case DesignWindow::Conc:
@@ -30,6 +33,8 @@ bool ProgramViews::IsLoaded(DesignWindow w) const {
 
 bool ProgramViews::IsActive(DesignWindow w) const {
     switch (w) {
+    case DesignWindow::Chemicals:
+        return ChemicalsActive;
     case DesignWindow::Flows:
         return Ask(FlowsViews().Active);
     case DesignWindow::Conc:
@@ -40,6 +45,14 @@ bool ProgramViews::IsActive(DesignWindow w) const {
         return false;
     }
 }
+
+void ProgramViews::HideCaller(RecalcCaller caller) {
+    if (caller == RecalcCaller::Chemicals) RunHook(Hooks().HideChemicals);
+}
+
+void ProgramViews::LoadProductSelection() { RunHook(Hooks().LoadChemicals); }
+void ProgramViews::UpdateProductSelection() { RunHook(Hooks().UpdateChemicals); }
+void ProgramViews::ShowProductStatus() { RunHook(Hooks().ChemicalsStatus); }
 
 void ProgramViews::UnloadDataForms() { ::UnloadDataForms(); }
 

@@ -38,9 +38,9 @@ class ProgramViews final : public DesignViews {
     void SetFlowUnitsLabel(const std::string& text) override;
     void SetFlowTDSLabels(const std::string& feed, const std::string& perm,
                           const std::string& conc) override;
-    void LoadProductSelection() override {}
-    void UpdateProductSelection() override {}
-    void ShowProductStatus() override {}
+    void LoadProductSelection() override;
+    void UpdateProductSelection() override;
+    void ShowProductStatus() override;
     void ShowConcVerdict(const ConcVerdict& verdict) override;
     void ReloadConcWindow() override;
     void ShowChartStale(int) override {}

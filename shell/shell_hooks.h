@@ -55,6 +55,13 @@ struct ShellHooks {
     std::function<bool()> ConcActive;
     std::function<void(const ConcVerdict&)> ShowConcVerdict;
     std::function<void()> ReloadConcWindow;
+
+    // The product-selection window, as the calculation reaches it: loaded without showing,
+    // its refresh (UpdateFormData), its status values, and hidden.
+    std::function<void()> LoadChemicals;
+    std::function<void()> UpdateChemicals;
+    std::function<void()> ChemicalsStatus;
+    std::function<void()> HideChemicals;
 };
 
 ShellHooks& Hooks();

@@ -1,0 +1,4 @@
+#include "shell/window_flags.h"
+
+bool ChemicalsLoaded = false;
+bool ChemicalsActive = false;
