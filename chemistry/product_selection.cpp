@@ -23,18 +23,24 @@ struct Range {
 // Leaving a box holds it to these; the apply check is wider (2..11).
 Range LeaveRange(TargetBox box) {
     switch (box) {
-    case TargetBox::FeedPH: return {{3, nullptr}, {10, nullptr}};
-    case TargetBox::ConcPH: return {{3, nullptr}, {10, "10"}};
-    case TargetBox::ConcLSI: break;
+    case TargetBox::FeedPH:
+        return {{3, nullptr}, {10, nullptr}};
+    case TargetBox::ConcPH:
+        return {{3, nullptr}, {10, "10"}};
+    case TargetBox::ConcLSI:
+        break;
     }
     return {{-2, nullptr}, {4, nullptr}};
 }
 
 Range SpinRange(TargetBox box) {
     switch (box) {
-    case TargetBox::FeedPH: return {{3, "3"}, {12, nullptr}};
-    case TargetBox::ConcPH: return {{3, nullptr}, {12, "12"}};
-    case TargetBox::ConcLSI: break;
+    case TargetBox::FeedPH:
+        return {{3, "3"}, {12, nullptr}};
+    case TargetBox::ConcPH:
+        return {{3, nullptr}, {12, "12"}};
+    case TargetBox::ConcLSI:
+        break;
     }
     return {{-2, nullptr}, {4, nullptr}};
 }
@@ -52,9 +58,12 @@ bool TargetAccepted(TargetBox box, double value) {
 
 std::string TargetRangeMessage(TargetBox box) {
     switch (box) {
-    case TargetBox::FeedPH: return "Valid Feed pH range is 2 to 11, please respecify.";
-    case TargetBox::ConcPH: return "Valid Concentrate pH range is 2 to 11, please respecify.";
-    case TargetBox::ConcLSI: break;
+    case TargetBox::FeedPH:
+        return "Valid Feed pH range is 2 to 11, please respecify.";
+    case TargetBox::ConcPH:
+        return "Valid Concentrate pH range is 2 to 11, please respecify.";
+    case TargetBox::ConcLSI:
+        break;
     }
     return "Valid Concentrate LSI range is -2 to +4, please respecify";
 }
@@ -106,8 +115,8 @@ ProductStatus ComputeProductStatus(const ProductStatusInput& in) {
     if (in.MassUnit == 1 || in.MassUnit == 3) {
         acid /= 454.3;
         use /= 454.3;
-        usage = "\r\nEstimated Usage = " + FormatNumber(use) + " lbs/day. " + "Feed Flow: " +
-                flowText;
+        usage =
+            "\r\nEstimated Usage = " + FormatNumber(use) + " lbs/day. " + "Feed Flow: " + flowText;
         out.AcidUsage = acidText + "\r\nEst. Usage = " + FormatNumber(acid) + " lbs/day";
     } else {
         acid /= 1000;

@@ -105,8 +105,8 @@ void dlgChemicals::buildControls() {
 
     // Left: the product list, then the pretreatment.
     Frame4 = frame("Frame4", "Chemical Selection", 120, 120, 5400, 2520);
-    Label1 = label(Frame4, "Label1",
-                   "Click/highlight to select HYX product. Right Click for specs.");
+    Label1 =
+        label(Frame4, "Label1", "Click/highlight to select HYX product. Right Click for specs.");
     Place(Label1, 120, 240, 5160, 240);
     lstChem = new QListWidget(Frame4);
     lstChem->setObjectName("lstChem");
@@ -232,18 +232,24 @@ void dlgChemicals::buildControls() {
 
 QLineEdit* dlgChemicals::targetBox(TargetBox box) const {
     switch (box) {
-    case TargetBox::FeedPH: return TextFeedPH;
-    case TargetBox::ConcPH: return txtPH;
-    case TargetBox::ConcLSI: break;
+    case TargetBox::FeedPH:
+        return TextFeedPH;
+    case TargetBox::ConcPH:
+        return txtPH;
+    case TargetBox::ConcLSI:
+        break;
     }
     return txtLSI;
 }
 
 SpinButton* dlgChemicals::targetSpin(TargetBox box) const {
     switch (box) {
-    case TargetBox::FeedPH: return SpinFeedPh;
-    case TargetBox::ConcPH: return spinPH;
-    case TargetBox::ConcLSI: break;
+    case TargetBox::FeedPH:
+        return SpinFeedPh;
+    case TargetBox::ConcPH:
+        return spinPH;
+    case TargetBox::ConcLSI:
+        break;
     }
     return SpinLSI;
 }
@@ -259,8 +265,7 @@ bool dlgChemicals::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Another window taking the focus (a message box, another program) is not leaving.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            !inHandler_)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !inHandler_)
             for (TargetBox t : TargetBoxes)
                 if (watched == targetBox(t)) Target_LostFocus(t);
     }

@@ -26,12 +26,12 @@ struct TextCase {
 // Apply's ranges are inclusive: 2..11 for both pH, -2..4 for the LSI.
 TEST(ProductSelectionTargets, ApplyAcceptsInclusiveRanges) {
     const std::vector<AcceptCase> cases = {
-        {TargetBox::FeedPH, 2, true},       {TargetBox::FeedPH, 11, true},
-        {TargetBox::FeedPH, 1.99, false},   {TargetBox::FeedPH, 11.01, false},
-        {TargetBox::ConcPH, 2, true},       {TargetBox::ConcPH, 11, true},
-        {TargetBox::ConcPH, 12, false},     {TargetBox::ConcPH, 0, false},
-        {TargetBox::ConcLSI, -2, true},     {TargetBox::ConcLSI, 4, true},
-        {TargetBox::ConcLSI, 0, true},      {TargetBox::ConcLSI, -2.01, false},
+        {TargetBox::FeedPH, 2, true},      {TargetBox::FeedPH, 11, true},
+        {TargetBox::FeedPH, 1.99, false},  {TargetBox::FeedPH, 11.01, false},
+        {TargetBox::ConcPH, 2, true},      {TargetBox::ConcPH, 11, true},
+        {TargetBox::ConcPH, 12, false},    {TargetBox::ConcPH, 0, false},
+        {TargetBox::ConcLSI, -2, true},    {TargetBox::ConcLSI, 4, true},
+        {TargetBox::ConcLSI, 0, true},     {TargetBox::ConcLSI, -2.01, false},
         {TargetBox::ConcLSI, 4.01, false},
     };
     for (const AcceptCase& c : cases)
@@ -50,12 +50,12 @@ TEST(ProductSelectionTargets, ApplyAcceptsInclusiveRanges) {
 TEST(ProductSelectionTargets, LeavingABoxFormatsAndHoldsItsRange) {
     InitUnits();
     const std::vector<TextCase> cases = {
-        {TargetBox::FeedPH, "11", false, "10.00"},  {TargetBox::FeedPH, "2.5", false, "3.00"},
-        {TargetBox::FeedPH, "7", false, "7.00"},    {TargetBox::FeedPH, "3", false, "3.00"},
-        {TargetBox::ConcPH, "2.5", false, "3.00"},  {TargetBox::ConcPH, "10.5", false, "10"},
+        {TargetBox::FeedPH, "11", false, "10.00"},     {TargetBox::FeedPH, "2.5", false, "3.00"},
+        {TargetBox::FeedPH, "7", false, "7.00"},       {TargetBox::FeedPH, "3", false, "3.00"},
+        {TargetBox::ConcPH, "2.5", false, "3.00"},     {TargetBox::ConcPH, "10.5", false, "10"},
         {TargetBox::ConcPH, "10.004", false, "10.00"}, // rounds onto the bound: kept
-        {TargetBox::ConcLSI, "-3", false, "-2.00"}, {TargetBox::ConcLSI, "5", false, "4.00"},
-        {TargetBox::ConcLSI, "-1", false, "-1.00"}, {TargetBox::ConcLSI, "", false, "0.00"},
+        {TargetBox::ConcLSI, "-3", false, "-2.00"},    {TargetBox::ConcLSI, "5", false, "4.00"},
+        {TargetBox::ConcLSI, "-1", false, "-1.00"},    {TargetBox::ConcLSI, "", false, "0.00"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(TargetTextOnLeave(c.box, c.text), c.shown) << c.text;

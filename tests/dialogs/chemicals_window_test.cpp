@@ -1,0 +1,613 @@
+#include "dialogs/chemicals_window.h"
+
+#include "chemistry/app_paths.h"
+#include "chemistry/conc_results.h"
+#include "chemistry/design_calc.h"
+#include "chemistry/recalc.h"
+#include "chemistry/utilities.h"
+#include "platform/qt/spin_button.h"
+#include "shell/program_views.h"
+#include "shell/project_commands.h"
+#include "shell/shell_hooks.h"
+#include "shell/window_flags.h"
+#include "tests/chemistry/design_fixture.h"
+#include "tests/chemistry/recording_views.h"
+#include "tests/support/recording_desktop.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+void Flush() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+std::string Text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+class OtherWindow : public Form {
+  public:
+    OtherWindow() : Form(FormKind::TopLevel) {}
+};
+
+// Three products besides "None": 1 and 3 with generous limits and minimum doses of 5 and
+// 4 mg/L, 2 with limits every concentrate exceeds.
+void AddProducts() {
+    Products.assign(4, ProductInfo{});
+    const char* names[4] = {"HYX 100", "HYX 100", "HYX 200", "HYX 300"};
+    const char* sheets[4] = {"HYX100.pdf", "HYX100.pdf", "\\HYX200.pdf", "HYX300.pdf"};
+    for (int i = 0; i < 4; ++i) {
+        Products[i].ChemName = names[i];
+        Products[i].SpecSheetName = sheets[i];
+    }
+    ProductCount = 3;
+    ProductWorkList.resize(4);
+    ProductWorkCount = 3;
+    for (int i = 1; i <= 3; ++i) {
+        ProductWorkList[i] = ProductWork{};
+        ProductWorkList[i].Name = std::string(names[i]) + "   ";
+        ProductWorkList[i].Max.fill(i == 2 ? 0.001 : 1000);
+        ProductWorkList[i].MinimumDose = i == 1 ? 5 : 4;
+    }
+    ProductRatio = {0.0, 1.0, 1.0, 1.0};
+    for (int i = 0; i <= 3; ++i)
+        Projects[0].ProductSnapshot[i] = ProductWorkList[i];
+    Projects[0].ProductSnapshot[0].Name = "None";
+}
+
+class ChemicalsWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        design_fixture::FreshDesign();
+        AddProducts();
+        MassUnit = 0;
+        FlowUnit = 13;
+        Projects[0].FeedFlow = FlowToInternal(100, 13);
+        SetWorkingFlowsFrom(Projects[0]);
+        Hooks() = ShellHooks{};
+        Hooks().ApplyFeed = [this] { ++feedApplied; };
+        Hooks().ShowConc = [this] { ++concShown; };
+        Hooks().ShowResults = [this] { ++resultsShown; };
+        InstallChemicalsWindow();
+        savedAppPath = AppPath;
+        AppPath = dir.file("program");
+        std::filesystem::create_directories(dir.file("program/pdf"));
+    }
+    void TearDown() override {
+        forms::DestroyAll();
+        Flush();
+        Hooks() = ShellHooks{};
+        RegisterDataForm(DataForm::Chemicals, nullptr);
+        AppPath = savedAppPath;
+        ChemicalsLoaded = ChemicalsActive = false;
+    }
+
+    // The window loaded as the calculation loads it: not shown.
+    dlgChemicals& Load() { return forms::Get<dlgChemicals>(); }
+
+    // The number of recalculations the window's Apply ran (each ends in a verdict).
+    int Recalcs() const {
+        return static_cast<int>(
+            std::count(views.calls.begin(), views.calls.end(), std::string("ShowConcVerdict")));
+    }
+
+    TempDir dir;
+    ScriptedMessages boxes;
+    RecordingViews views;
+    int feedApplied = 0, concShown = 0, resultsShown = 0;
+    std::string savedAppPath;
+};
+} // namespace
+
+// A stored design comes back into the controls and stays in the record; loading applies it
+// once without running the controls' own handlers.
+TEST_F(ChemicalsWindow, LoadShowsAndKeepsTheStoredDesign) {
+    ProjectData& p = Projects[0];
+    p.ProductIndex = 3;
+    p.AcidChoice = {false, false, true};
+    p.PHControlMode = {false, false, false, true};
+    p.TargetFeedPH = 6.5;
+    p.TargetConcPH = 8;
+    p.TargetConcLSI = 1.5;
+    p.PretreatFlags[2] = p.PretreatFlags[3] = true;
+    p.ResidualHardness = 2;
+    State.ProjectDirty = false;
+
+    dlgChemicals& w = Load();
+    EXPECT_FALSE(w.isShown());
+    EXPECT_TRUE(ChemicalsLoaded);
+    EXPECT_EQ(w.lstChem->count(), 3);
+    EXPECT_EQ(w.lstChem->currentRow(), 2);
+    EXPECT_EQ(w.lblProdName->text().trimmed(), "HYX 300");
+    EXPECT_TRUE(w.rbAcid[2]->isChecked());
+    EXPECT_TRUE(w.rbPH[3]->isChecked());
+    EXPECT_EQ(Text(w.TextFeedPH), "6.5");
+    EXPECT_EQ(Text(w.txtPH), "8");
+    EXPECT_EQ(Text(w.txtLSI), "1.5");
+    EXPECT_TRUE(w.txtLSI->isEnabled());
+    EXPECT_FALSE(w.TextFeedPH->isEnabled());
+    EXPECT_FALSE(w.txtPH->isEnabled());
+    EXPECT_EQ(std::vector<bool>({w.chkPretreat[0]->isChecked(), w.chkPretreat[1]->isChecked(),
+                                 w.chkPretreat[2]->isChecked(), w.chkPretreat[3]->isChecked()}),
+              std::vector<bool>({false, false, true, true}));
+    EXPECT_TRUE(w.TextHardness->isEnabled());
+    EXPECT_EQ(Text(w.TextHardness), "2");
+
+    EXPECT_EQ(p.ProductIndex, 3);
+    EXPECT_EQ(p.AcidChoice, (std::array<bool, 7>{false, false, true}));
+    EXPECT_EQ(p.PHControlMode, (std::array<bool, 4>{false, false, false, true}));
+    EXPECT_EQ(p.TargetConcPH, 8);
+    EXPECT_EQ(p.TargetConcLSI, 1.5); // (the LSI mode stores the feed pH it arrives at)
+    EXPECT_TRUE(p.PretreatFlags[2] && p.PretreatFlags[3]);
+    EXPECT_EQ(p.ResidualHardness, 2); // not the box's design text "5"
+    EXPECT_FALSE(p.ChemSelectionPending);
+    EXPECT_GT(p.ChemDose[2], 0); // the chain ran with hydrochloric acid
+    EXPECT_EQ(p.FeedDose, 4);    // the evaluation ran: product 3's minimum dose
+
+    EXPECT_TRUE(w.NoChange);
+    EXPECT_FALSE(w.btnApply->isEnabled());
+    EXPECT_EQ(Recalcs(), 0); // no handler's Apply
+    EXPECT_FALSE(State.ChemApplied);
+    EXPECT_FALSE(State.ProjectDirty);
+}
+
+TEST_F(ChemicalsWindow, FirstProductBecomesTheSelectionAndAnEmptyListSaysNoneIsSelected) {
+    dlgChemicals& w = Load();
+    EXPECT_EQ(w.lstChem->currentRow(), 0);
+    EXPECT_EQ(Projects[0].ProductIndex, 1);
+    forms::DestroyAll();
+    Flush();
+
+    ProductCount = 0;
+    Projects[0].ProductIndex = 0;
+    dlgChemicals& empty = Load();
+    EXPECT_EQ(empty.lstChem->count(), 0);
+    EXPECT_EQ(Projects[0].ProductIndex, 0);
+    EXPECT_EQ(empty.lblStatus->text(), "No HYX product selected yet. More data must be entered.");
+}
+
+// Product 1 meets every limit: its minimum dose 5 mg/L, 20 mg/L in the concentrate at 75 %
+// (5 / 0.25); 100 m3/hr x 5 mg/L = 12 kg/day. Product 2 fails its limits.
+TEST_F(ChemicalsWindow, StatusShowsTheDoseOfTheSelectedProduct) {
+    dlgChemicals& w = Load();
+    EXPECT_EQ(w.lblStatus->text(), "HYX 100 at 75% recovery\nRecommended FEED Dose: 5.00 ppm, "
+                                   "resulting in 20.00 ppm in the Concentrate. \nEstimated "
+                                   "Usage: 12.0 kgs/day. Feed Flow: 100.0 m3/hr");
+    EXPECT_TRUE(w.btnWarnings->isHidden());
+    EXPECT_EQ(w.lblAcidUsage->text(), "Est. Acid Feed = 0.0 ppm.\nEstimated Usage = 0.0 kgs/day");
+
+    w.lstChem->setCurrentRow(1);
+    EXPECT_EQ(Projects[0].ProductIndex, 2);
+    EXPECT_EQ(w.lblProdName->text(), "HYX 200");
+    EXPECT_TRUE(w.lblStatus->text().startsWith(
+        "HYX 200 at 75% recovery\nThe product may not be suitable at this recovery."))
+        << w.lblStatus->text().toStdString();
+    EXPECT_FALSE(w.btnWarnings->isHidden());
+    w.btnWarnings->click();
+    EXPECT_EQ(concShown, 1);
+    w.btnResults->click();
+    EXPECT_EQ(resultsShown, 1);
+}
+
+// Every change of a choice or target stores it, runs the chain and the evaluation and then
+// the product-selection recalculation.
+TEST_F(ChemicalsWindow, EveryChangeAppliesAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(dlgChemicals&)> change;
+        std::function<bool()> stored;
+    };
+    const std::vector<Case> cases = {
+        {"product", [](dlgChemicals& w) { w.lstChem->setCurrentRow(2); },
+         [] { return Projects[0].ProductIndex == 3 && Projects[0].FeedDose == 4; }},
+        {"acid", [](dlgChemicals& w) { w.rbAcid[1]->setChecked(true); },
+         [] { return Projects[0].AcidChoice[1] && Projects[0].ChemDose[1] > 0; }},
+        {"pH mode", [](dlgChemicals& w) { w.rbPH[2]->setChecked(true); },
+         [] { return Projects[0].PHControlMode[2] && !Projects[0].PHControlMode[0]; }},
+        {"pretreatment", [](dlgChemicals& w) { w.chkPretreat[3]->setChecked(true); },
+         [] { return Projects[0].PretreatFlags[3]; }},
+        {"target spin", [](dlgChemicals& w) { emit w.SpinLSI->spinDown(); },
+         [] { return Projects[0].TargetConcLSI == 1.9; }},
+        {"target left",
+         [](dlgChemicals& w) {
+             w.TextFeedPH->setText("8.25");
+             QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+             QApplication::sendEvent(w.TextFeedPH, &leave);
+         },
+         [] { return Projects[0].TargetFeedPH == 8.25; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlgChemicals& w = Load();
+        views.calls.clear();
+        State.ProjectDirty = false; // just saved
+        c.change(w);
+        EXPECT_TRUE(c.stored());
+        EXPECT_EQ(Recalcs(), 1);
+        EXPECT_TRUE(State.ProjectDirty);
+        EXPECT_EQ(std::count(views.calls.begin(), views.calls.end(), "UpdateProductSelection"), 0);
+        forms::DestroyAll();
+        Flush();
+    }
+}
+
+TEST_F(ChemicalsWindow, ClickingTheProductInForceDoesNothing) {
+    dlgChemicals& w = Load();
+    views.calls.clear();
+    emit w.lstChem->currentRowChanged(0);
+    EXPECT_EQ(Recalcs(), 0);
+}
+
+TEST_F(ChemicalsWindow, ApplyClearsTheChangeMarkAndSetsChemApplied) {
+    dlgChemicals& w = Load();
+    w.txtLSI->setText("1"); // the change
+    EXPECT_FALSE(w.NoChange);
+    EXPECT_TRUE(w.btnApply->isEnabled());
+    EXPECT_FALSE(State.ChemApplied);
+    w.btnApply_Click();
+    EXPECT_TRUE(w.NoChange);
+    EXPECT_FALSE(w.btnApply->isEnabled());
+    EXPECT_TRUE(State.ChemApplied);
+    EXPECT_EQ(Projects[0].TargetConcLSI, 1);
+}
+
+// Out-of-range targets: one message (OK/Cancel, no icon), focus to the offending box (for the
+// concentrate pH, to the box of the mode in force, when that box is enabled), the record
+// unchanged, no recalculation.
+TEST_F(ChemicalsWindow, TargetsOutOfRangeAreRefused) {
+    struct Case {
+        const char* feed;
+        const char* conc;
+        const char* lsi;
+        int mode;
+        const char* message; // null: accepted
+        const char* focus;   // objectName of the box that gets the focus, "" none
+    };
+    const std::vector<Case> cases = {
+        {"2", "7", "2", 1, nullptr, ""},
+        {"11", "11", "4", 1, nullptr, ""},
+        {"5", "2", "-2", 2, nullptr, ""},
+        {"1.99", "7", "2", 1, "Valid Feed pH range is 2 to 11, please respecify.", "TextFeedPH"},
+        {"11.01", "7", "2", 0, "Valid Feed pH range is 2 to 11, please respecify.", ""},
+        {"7", "12", "2", 2, "Valid Concentrate pH range is 2 to 11, please respecify.", "txtPH"},
+        {"7", "12", "2", 3, "Valid Concentrate pH range is 2 to 11, please respecify.", "txtLSI"},
+        {"7", "12", "2", 1, "Valid Concentrate pH range is 2 to 11, please respecify.",
+         "TextFeedPH"},
+        {"7", "12", "2", 0, "Valid Concentrate pH range is 2 to 11, please respecify.", ""},
+        {"7", "7", "4.01", 3, "Valid Concentrate LSI range is -2 to +4, please respecify",
+         "txtLSI"},
+        {"7", "7", "-2.01", 2, "Valid Concentrate LSI range is -2 to +4, please respecify", ""},
+    };
+    Projects[0].AcidChoice = {false, true};
+    ChemicalsActive = true;
+    dlgChemicals& w = forms::Get<dlgChemicals>();
+    w.showForm();
+    w.activateWindow();
+    Flush();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.feed) + " " + c.conc + " " + c.lsi + " mode " +
+                     std::to_string(c.mode));
+        // Valid boxes while the mode changes (its click applies), then the case's entries.
+        w.TextFeedPH->setText("7");
+        w.txtPH->setText("7");
+        w.txtLSI->setText("2");
+        w.rbPH[c.mode]->setChecked(true);
+        w.btnOk->setFocus();
+        w.TextFeedPH->setText(c.feed);
+        w.txtPH->setText(c.conc);
+        w.txtLSI->setText(c.lsi);
+        Projects[0].TargetFeedPH = 7.7;
+        Projects[0].TargetConcPH = 7.7;
+        Projects[0].TargetConcLSI = 0.7;
+        State.ChemApplied = false;
+        boxes.clear();
+        views.calls.clear();
+        if (c.message) boxes.answer(MsgResult::Cancel); // either button: the same
+        w.btnApply_Click();
+        if (!c.message) {
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_FALSE(w.ValidationFailed);
+            if (c.mode == 1 || c.mode == 2) { // modes 0 and 3 store the feed pH they reach
+                EXPECT_EQ(Projects[0].TargetFeedPH, ParseNumber(c.feed));
+            }
+            EXPECT_EQ(Projects[0].TargetConcPH, ParseNumber(c.conc));
+            EXPECT_EQ(Projects[0].TargetConcLSI, ParseNumber(c.lsi));
+            EXPECT_EQ(Recalcs(), 1);
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel Message");
+        EXPECT_EQ(boxes.shown()[0].text, c.message);
+        EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::OKCancel);
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::None);
+        EXPECT_TRUE(w.ValidationFailed);
+        EXPECT_EQ(Projects[0].TargetFeedPH, 7.7);
+        EXPECT_EQ(Projects[0].TargetConcPH, 7.7);
+        EXPECT_EQ(Projects[0].TargetConcLSI, 0.7);
+        EXPECT_EQ(Recalcs(), 0);
+        EXPECT_FALSE(State.ChemApplied);
+        QWidget* focus = QApplication::focusWidget();
+        const std::string focused = focus ? focus->objectName().toStdString() : "";
+        EXPECT_EQ(focused, std::string(*c.focus ? c.focus : "btnOk"));
+    }
+}
+
+TEST_F(ChemicalsWindow, OkAppliesAndHidesUnlessACheckFails) {
+    ChemicalsActive = true;
+    dlgChemicals& w = forms::Get<dlgChemicals>();
+    w.showForm();
+    w.TextFeedPH->setText("12");
+    boxes.answer(MsgResult::OK);
+    w.btnOk->click();
+    EXPECT_TRUE(w.isShown());
+    EXPECT_TRUE(ChemicalsActive);
+    EXPECT_EQ(Recalcs(), 0);
+
+    w.TextFeedPH->setText("8");
+    w.btnOk->click();
+    EXPECT_FALSE(w.isShown());
+    EXPECT_FALSE(ChemicalsActive);
+    EXPECT_TRUE(ChemicalsLoaded); // hidden, not unloaded
+    EXPECT_TRUE(State.ChemApplied);
+    EXPECT_EQ(Projects[0].TargetFeedPH, 8);
+    EXPECT_EQ(Recalcs(), 1);
+}
+
+TEST_F(ChemicalsWindow, PretreatmentOptions) {
+    dlgChemicals& w = Load();
+    auto checked = [&w] {
+        std::vector<bool> v;
+        for (QCheckBox* c : w.chkPretreat)
+            v.push_back(c->isChecked());
+        return v;
+    };
+    w.chkPretreat[3]->setChecked(true); // greensand
+    w.chkPretreat[2]->setChecked(true); // ion exchange
+    EXPECT_EQ(checked(), std::vector<bool>({false, false, true, true}));
+    EXPECT_TRUE(w.TextHardness->isEnabled());
+    EXPECT_TRUE(w.spinHardness->isEnabled());
+
+    views.calls.clear();
+    w.chkPretreat[0]->setChecked(true); // lime: one recalculation, not one per box unchecked
+    EXPECT_EQ(checked(), std::vector<bool>({true, false, false, true}));
+    EXPECT_FALSE(w.TextHardness->isEnabled());
+    EXPECT_FALSE(w.spinHardness->isEnabled());
+    EXPECT_EQ(Recalcs(), 1);
+    EXPECT_EQ(Projects[0].PretreatFlags[0], true);
+    EXPECT_EQ(Projects[0].PretreatFlags[2], false);
+    // After a pretreatment change the design is recalculated but Apply stays enabled.
+    EXPECT_TRUE(w.btnApply->isEnabled());
+    EXPECT_FALSE(State.ChemApplied);
+
+    w.chkPretreat[1]->setChecked(true); // lime-soda
+    w.chkPretreat[2]->setChecked(true); // ion exchange again
+    EXPECT_EQ(checked(), std::vector<bool>({false, false, true, true}));
+    EXPECT_TRUE(w.TextHardness->isEnabled());
+
+    // The hardness is stored at the next apply; a negative one as 0 (no negative calcium).
+    w.TextHardness->setText("-4");
+    w.chkPretreat[3]->setChecked(false);
+    EXPECT_EQ(Projects[0].ResidualHardness, 0);
+    EXPECT_EQ(Text(w.TextHardness), "0");
+    for (double v : Streams[SoftenedFeedStream].IonConc)
+        EXPECT_GE(v, 0);
+}
+
+TEST_F(ChemicalsWindow, AcidChoiceEnablesThePHControl) {
+    Projects[0].AcidChoice = {false, true};
+    Projects[0].PHControlMode = {false, false, false, true};
+    dlgChemicals& w = Load();
+    auto enabled = [&w] {
+        std::vector<bool> v;
+        for (QRadioButton* r : w.rbPH)
+            v.push_back(r->isEnabled());
+        for (TargetBox t : {TargetBox::FeedPH, TargetBox::ConcPH, TargetBox::ConcLSI}) {
+            v.push_back(w.targetBox(t)->isEnabled());
+            v.push_back(w.targetSpin(t)->isEnabled());
+        }
+        return v;
+    };
+    EXPECT_EQ(enabled(),
+              std::vector<bool>({true, true, true, true, false, false, false, false, true, true}));
+    w.rbAcid[0]->setChecked(true);
+    EXPECT_EQ(enabled(), std::vector<bool>(10, false));
+    EXPECT_TRUE(Projects[0].AcidChoice[0]);
+    EXPECT_EQ(Projects[0].ChemDose[0], 0);
+    EXPECT_EQ(w.lblAcidUsage->text(), "Est. Acid Feed = 0.0 ppm.\nEstimated Usage = 0.0 kgs/day");
+    w.rbAcid[1]->setChecked(true);
+    EXPECT_EQ(enabled(),
+              std::vector<bool>({true, true, true, true, false, false, false, false, true, true}));
+    EXPECT_TRUE(State.ChemApplied);
+    w.rbPH[1]->setChecked(true);
+    EXPECT_EQ(enabled(),
+              std::vector<bool>({true, true, true, true, true, true, false, false, false, false}));
+}
+
+// Spin buttons step the target by 0.1 within 3..12 (pH) and -2..4 (LSI) and apply; Apply
+// itself accepts pH only up to 11.
+TEST_F(ChemicalsWindow, SpinButtonsOnTheTargets) {
+    Projects[0].AcidChoice = {false, true};
+    Projects[0].PHControlMode = {false, true};
+    dlgChemicals& w = Load();
+    w.TextFeedPH->setText("3.05");
+    emit w.SpinFeedPh->spinDown();
+    EXPECT_EQ(Text(w.TextFeedPH), "3");
+    EXPECT_EQ(Projects[0].TargetFeedPH, 3);
+    w.txtLSI->setText("-1.95");
+    emit w.SpinLSI->spinDown();
+    EXPECT_EQ(Text(w.txtLSI), "-2.00");
+    EXPECT_EQ(Projects[0].TargetConcLSI, -2);
+
+    w.txtPH->setText("11.95");
+    boxes.answer(MsgResult::OK);
+    views.calls.clear();
+    emit w.spinPH->spinUp();
+    EXPECT_EQ(Text(w.txtPH), "12");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Valid Concentrate pH range is 2 to 11, please respecify.");
+    EXPECT_EQ(Recalcs(), 0);
+
+    // The hardness spin only writes its box.
+    w.txtPH->setText("7");
+    w.TextHardness->setText("5");
+    views.calls.clear();
+    emit w.spinHardness->spinUp();
+    EXPECT_EQ(Text(w.TextHardness), "05.50");
+    EXPECT_EQ(Recalcs(), 0);
+}
+
+TEST_F(ChemicalsWindow, LeavingATargetBoxHoldsItsRangeAndApplies) {
+    dlgChemicals& w = Load();
+    auto leave = [](QLineEdit* box, Qt::FocusReason reason) {
+        QFocusEvent e(QEvent::FocusOut, reason);
+        QApplication::sendEvent(box, &e);
+    };
+    w.TextFeedPH->setText("11");
+    leave(w.TextFeedPH, Qt::MouseFocusReason);
+    EXPECT_EQ(Text(w.TextFeedPH), "10.00");
+    EXPECT_EQ(Projects[0].TargetFeedPH, 10);
+    w.txtPH->setText("10.5");
+    leave(w.txtPH, Qt::TabFocusReason);
+    EXPECT_EQ(Text(w.txtPH), "10");
+    // Another window taking the focus is not the user leaving the box.
+    w.txtPH->setText("2.5");
+    views.calls.clear();
+    leave(w.txtPH, Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(Text(w.txtPH), "2.5");
+    EXPECT_EQ(Recalcs(), 0);
+}
+
+TEST_F(ChemicalsWindow, MinusKeyOnlyInTheLSIBox) {
+    dlgChemicals& w = Load();
+    auto type = [](QLineEdit* box, const QString& keys) {
+        box->clear();
+        box->setEnabled(true);
+        for (QChar ch : keys) {
+            const int key = ch == '-'      ? Qt::Key_Minus
+                            : ch.isDigit() ? Qt::Key_0 + ch.digitValue()
+                                           : Qt::Key_A;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+        }
+        return box->text().toStdString();
+    };
+    EXPECT_EQ(type(w.txtLSI, "-1"), "-1");
+    EXPECT_EQ(type(w.TextFeedPH, "-1"), "1");
+    EXPECT_EQ(type(w.txtPH, "-7.5x"), "7.5");
+}
+
+// A right click opens the spec sheet of the selected product, not of the item under the
+// mouse, from the program's pdf folder and nowhere else.
+TEST_F(ChemicalsWindow, RightClickOpensTheSelectedProductsSpecSheet) {
+    WriteBytes(dir.file("program/pdf/HYX200.pdf"), "%PDF");
+    WriteBytes(dir.file("program/secret.pdf"), "%PDF");
+    RecordingDesktop desktop;
+    dlgChemicals& w = Load();
+    w.lstChem->setCurrentRow(1);
+    const QPoint overFirst = w.lstChem->visualItemRect(w.lstChem->item(0)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, overFirst,
+                      w.lstChem->viewport()->mapToGlobal(overFirst), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(w.lstChem->viewport(), &press);
+    EXPECT_EQ(w.lstChem->currentRow(), 1);
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(
+        desktop.opened[0],
+        QUrl::fromLocalFile(QFileInfo(QString::fromStdString(dir.file("program/pdf/HYX200.pdf")))
+                                .canonicalFilePath())
+            .toString(QUrl::FullyEncoded)
+            .toStdString());
+
+    // A missing sheet, and a name that climbs out of the folder, open nothing and say so.
+    for (const char* sheet : {"HYX300.pdf", "\\..\\secret.pdf"}) {
+        Products[2].SpecSheetName = sheet;
+        boxes.answer(MsgResult::OK);
+        w.lstChem_RightMouseDown();
+        EXPECT_EQ(desktop.opened.size(), 1u) << sheet;
+    }
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_NE(boxes.shown()[0].text.find("could not be opened"), std::string::npos);
+}
+
+// The menu command sets the active flag before it shows the window; activated without it the
+// window hides itself. Activation applies the feed and re-reads the pretreatment.
+TEST_F(ChemicalsWindow, ShownByTheCommandHiddenWhenNotAskedFor) {
+    Hooks().ShowChemicals();
+    dlgChemicals* w = forms::Find<dlgChemicals>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isShown());
+    EXPECT_TRUE(ChemicalsActive);
+    EXPECT_EQ(feedApplied, 1);
+
+    w->btnOk->click();
+    EXPECT_FALSE(w->isShown());
+    Projects[0].PretreatFlags[1] = true;
+    ChemicalsActive = false;
+    forms::Get<OtherWindow>().showForm(); // activation moves away and back
+    w->showForm();
+    EXPECT_FALSE(w->isShown());
+    EXPECT_EQ(feedApplied, 2);
+    EXPECT_TRUE(w->chkPretreat[1]->isChecked());
+}
+
+// The calculation reaches the window through the program's views.
+TEST_F(ChemicalsWindow, ProgramViewsAnswerForTheWindow) {
+    ProgramViews program;
+    DesignViews* previous = SetDesignViews(&program);
+    EXPECT_FALSE(program.IsLoaded(DesignWindow::Chemicals));
+    RecalcAll(RecalcCaller::Feed); // loads it, not shown
+    dlgChemicals* w = forms::Find<dlgChemicals>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(program.IsLoaded(DesignWindow::Chemicals));
+    EXPECT_FALSE(program.IsActive(DesignWindow::Chemicals));
+    EXPECT_FALSE(w->isShown());
+    EXPECT_EQ(Projects[0].ProductIndex, 1);
+
+    // A refresh re-reads the record into the window.
+    Projects[0].TargetConcLSI = 1.25;
+    RecalcAll(RecalcCaller::Main);
+    EXPECT_EQ(Text(w->txtLSI), "1.25");
+    // The flows window's recalculation refreshes the status.
+    w->lblStatus->setText("stale");
+    RecalcAll(RecalcCaller::Flows);
+    EXPECT_TRUE(w->lblStatus->text().startsWith("HYX 100 at 75% recovery"));
+
+    ChemicalsActive = true;
+    w->showForm();
+    EXPECT_TRUE(program.IsActive(DesignWindow::Chemicals));
+    State.FeedApplied = false;
+    boxes.answer(MsgResult::OK);
+    w->txtLSI->setText("1");
+    w->btnApply_Click(); // no applied feed: the window gives way to the feed window
+    EXPECT_FALSE(w->isShown());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Please enter Feedwater!");
+
+    UnloadDataForms();
+    Flush();
+    EXPECT_FALSE(program.IsLoaded(DesignWindow::Chemicals));
+    EXPECT_FALSE(forms::IsLoaded<dlgChemicals>());
+    SetDesignViews(previous);
+}
