@@ -46,10 +46,6 @@ bool ProgramViews::IsActive(DesignWindow w) const {
     }
 }
 
-void ProgramViews::HideCaller(RecalcCaller caller) {
-    if (caller == RecalcCaller::Chemicals) RunHook(Hooks().HideChemicals);
-}
-
 void ProgramViews::LoadProductSelection() { RunHook(Hooks().LoadChemicals); }
 void ProgramViews::UpdateProductSelection() { RunHook(Hooks().UpdateChemicals); }
 void ProgramViews::ShowProductStatus() { RunHook(Hooks().ChemicalsStatus); }
@@ -70,6 +66,7 @@ void ProgramViews::YieldToEvents() { DoEvents(); }
 
 void ProgramViews::HideCaller(RecalcCaller caller) {
     if (caller == RecalcCaller::Flows) RunHook(FlowsViews().Hide);
+    if (caller == RecalcCaller::Chemicals) RunHook(Hooks().HideChemicals);
 }
 
 std::string ProgramViews::FlowBoxText(FlowBox box) {
