@@ -77,8 +77,10 @@ dlgChemicals::dlgChemicals() : Form(FormKind::MdiChild) {
 
 void dlgChemicals::buildControls() {
     QWidget* c = centralWidget();
-    QFont small = c->font();
-    small.setPointSizeF(8);
+    // The captions were laid out for a narrow 8-point face: an Arial-metric face at that
+    // size keeps the long pretreatment captions inside their frame.
+    QFont small("Liberation Sans");
+    small.setPixelSize(11);
     c->setFont(small);
 
     auto frame = [&](const char* name, const char* caption, int l, int t, int w, int h) {
@@ -107,7 +109,7 @@ void dlgChemicals::buildControls() {
     Frame4 = frame("Frame4", "Chemical Selection", 120, 120, 5400, 2520);
     Label1 =
         label(Frame4, "Label1", "Click/highlight to select HYX product. Right Click for specs.");
-    Place(Label1, 120, 240, 5160, 240);
+    Place(Label1, 120, 270, 5160, 210);
     lstChem = new QListWidget(Frame4);
     lstChem->setObjectName("lstChem");
     Place(lstChem, 240, 480, 4920, 1920);
@@ -131,7 +133,7 @@ void dlgChemicals::buildControls() {
     Place(Label2, 1320, 1860, 3960, 240);
 
     // Right: pH control, acid, product name, acid usage.
-    Frame5 = frame("Frame5", "Control pH as follows:", 5640, 240, 2760, 1740);
+    Frame5 = frame("Frame5", "Control pH as follows:", 5640, 240, 2760, 1785);
     const char* modes[4] = {"Program selects pH", "Set Feed pH", "Set Conc pH", "Set Conc LSI"};
     const int modeTop[4] = {270, 630, 1035, 1440};
     for (int i = 0; i < 4; ++i) {
@@ -168,7 +170,7 @@ void dlgChemicals::buildControls() {
     Frame7 = frame("Frame7", "Acid Usage Details", 5640, 4080, 2760, 1000);
     lblAcidUsage = label(Frame7, "lblAcidUsage", "Acid in ppm to feed");
     lblAcidUsage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(lblAcidUsage, 120, 240, 2580, 720);
+    Place(lblAcidUsage, 120, 300, 2580, 660);
 
     // Buttons, and the recommendation across the bottom.
     auto button = [&](const char* name, const char* caption, int left, int width) {
@@ -191,7 +193,7 @@ void dlgChemicals::buildControls() {
     lblStatus = label(Frame6, "lblStatus", "Tarnvel recommends - ......");
     lblStatus->setWordWrap(true);
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(lblStatus, 120, 240, 8040, 900);
+    Place(lblStatus, 120, 300, 8040, 870);
 
     // Handlers: code writes run them as the user's changes do, except while the window
     // itself sets its controls.
