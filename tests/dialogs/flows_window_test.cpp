@@ -10,6 +10,7 @@
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
 #include "tests/chemistry/design_fixture.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QApplication>
@@ -184,6 +185,10 @@ TEST_F(FlowsWindowTest, TypingAFlowRecomputesTheOthers) {
     w.txtSysRecov->setText("100");
     Leave(w.txtSysRecov);
     EXPECT_EQ(T(w.txtSysRecov), "99");
+    // 7 / 100 x 100 is not exactly 7 in binary: the box still shows 7.
+    w.txtSysRecov->setText("7");
+    Leave(w.txtSysRecov);
+    EXPECT_EQ(T(w.txtSysRecov), "7");
 }
 
 TEST_F(FlowsWindowTest, ClearedFeedAndZeroRecovery) {
@@ -203,6 +208,23 @@ TEST_F(FlowsWindowTest, ClearedFeedAndZeroRecovery) {
     w.txtFeed->setText("8");
     EXPECT_EQ(T(w.txtPerm), "0.75");
     EXPECT_EQ(T(w.txtSysRecov), "");
+    EXPECT_FALSE(w.btnApply->isEnabled());
+}
+
+// Without a raw feed the estimate shows "not entered" and enables nothing; CalcFlows enables
+// Apply anyway.
+TEST_F(FlowsWindowTest, EstimateWithoutAFeed) {
+    Streams[RawFeedStream].IonConc = IonArray{};
+    dlgFlows& w = Load();
+    EXPECT_EQ(T(w.lblFeedTDS[1]), "not entered");
+    EXPECT_EQ(T(w.lblPermTDS[1]), "0.0");
+    EXPECT_EQ(T(w.lblConcTDS[1]), "0.0");
+    w.btnApply->setEnabled(false);
+    w.txtFeed->setText("40");
+    EXPECT_EQ(T(w.lblFeedTDS[1]), "not entered");
+    EXPECT_TRUE(w.btnApply->isEnabled());
+    w.btnApply->setEnabled(false);
+    w.EditRejection->setText("99.5%"); // the estimate alone
     EXPECT_FALSE(w.btnApply->isEnabled());
 }
 
@@ -454,4 +476,39 @@ TEST_F(FlowsWindowTest, FeedApplyHookAppliesTheFlows) {
     EXPECT_TRUE(State.FlowsDefined);
     EXPECT_NE(forms::Find<dlgFlows>(), nullptr);
     EXPECT_FALSE(forms::Find<dlgFlows>()->isShown());
+}
+
+// The main window's command: the feed is applied first when it is not, and the window is
+// shown, requested, and stays visible.
+class FlowsCommandTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        InstallFlowsWindow();
+        Hooks().ApplyFeed = [this] { ++feedApplied; };
+    }
+    void TearDown() override {
+        RegisterDataForm(DataForm::Flows, nullptr);
+        FlowsViews() = FlowsWindowViews{};
+        ShellTest::TearDown();
+    }
+    int feedApplied = 0;
+};
+
+TEST_F(FlowsCommandTest, MenuShowsTheRequestedWindow) {
+    wndMain& main = StartProgram();
+    main.menuItem("menuSpecifyFlowRates")->trigger();
+    EXPECT_EQ(feedApplied, 1);
+    dlgFlows* w = forms::Find<dlgFlows>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isShown());
+    EXPECT_TRUE(FlowsActive);
+    EXPECT_TRUE(FlowsLoaded);
+
+    State.FeedApplied = true;
+    w->btnOk->click();
+    EXPECT_FALSE(w->isShown());
+    main.menuItem("menuSpecifyFlowRates")->trigger();
+    EXPECT_EQ(feedApplied, 1);
+    EXPECT_TRUE(w->isShown());
 }
