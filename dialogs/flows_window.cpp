@@ -76,9 +76,10 @@ double NaClRejection() {
 dlgFlows::dlgFlows() : Form(FormKind::MdiChild) {
     setWindowTitle("Orvenne, Inc");
     QWidget* c = centralWidget();
-    QFont f = font();
-    f.setPointSizeF(8);
-    c->setFont(f);
+    // Laid out for a narrow 8-point face, as the other input windows.
+    QFont small("Liberation Sans");
+    small.setPixelSize(11);
+    c->setFont(small);
 
     auto label = [&](const char* name, const QString& text, int l, int t, int w,
                      Qt::Alignment align = Qt::AlignLeft) {
