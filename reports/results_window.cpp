@@ -2,11 +2,10 @@
 
 #include "chemistry/message_service.h"
 #include "chemistry/report_lines.h"
-#include "chemistry/report_pages.h"
 #include "platform/core/codepage.h"
 #include "platform/core/whole_file.h"
 #include "platform/qt/file_dialog_service.h"
-#include "reports/report_context.h"
+#include "reports/report_printer.h"
 #include "shell/program.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
@@ -108,7 +107,7 @@ void wndResults::formResize() {
 }
 
 void wndResults::RefreshResults() {
-    BuildResultsText(CurrentReportContext());
+    PrintReport(1);
     resultsText_.clear();
     Text1->setPlainText(" ");
     resultsText_ =
