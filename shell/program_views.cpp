@@ -18,6 +18,8 @@ bool Ask(const std::function<bool()>& flag) { return flag && flag(); }
 // loaded.
 bool ProgramViews::IsLoaded(DesignWindow w) const {
     switch (w) {
+    case DesignWindow::Feed:
+        return Ask(Hooks().FeedLoaded);
     case DesignWindow::Chemicals:
         return ChemicalsLoaded;
     case DesignWindow::Flows:
@@ -33,6 +35,8 @@ bool ProgramViews::IsLoaded(DesignWindow w) const {
 
 bool ProgramViews::IsActive(DesignWindow w) const {
     switch (w) {
+    case DesignWindow::Feed:
+        return Ask(Hooks().FeedActive);
     case DesignWindow::Chemicals:
         return ChemicalsActive;
     case DesignWindow::Flows:
@@ -65,8 +69,25 @@ void ProgramViews::RefreshResults() { RunHook(Hooks().RefreshResults); }
 void ProgramViews::YieldToEvents() { DoEvents(); }
 
 void ProgramViews::HideCaller(RecalcCaller caller) {
+    if (caller == RecalcCaller::Feed) RunHook(Hooks().HideFeed);
     if (caller == RecalcCaller::Flows) RunHook(FlowsViews().Hide);
     if (caller == RecalcCaller::Chemicals) RunHook(Hooks().HideChemicals);
+}
+
+std::string ProgramViews::FeedTemperatureText() {
+    return Hooks().FeedTemperatureText ? Hooks().FeedTemperatureText() : std::string();
+}
+
+void ProgramViews::SetFeedTemperatureText(const std::string& text) {
+    RunHook(Hooks().SetFeedTemperatureText, text);
+}
+
+std::string ProgramViews::FeedTemperatureUnitLabel() {
+    return Hooks().FeedTemperatureUnitLabel ? Hooks().FeedTemperatureUnitLabel() : std::string();
+}
+
+void ProgramViews::SetFeedTemperatureUnitLabel(const std::string& text) {
+    RunHook(Hooks().SetFeedTemperatureUnitLabel, text);
 }
 
 std::string ProgramViews::FlowBoxText(FlowBox box) {

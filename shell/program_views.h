@@ -28,10 +28,10 @@ class ProgramViews final : public DesignViews {
     void UnloadDataForms() override;
     void HideCaller(RecalcCaller caller) override;
     void ShowFeedWindow() override;
-    std::string FeedTemperatureText() override { return std::string(); }
-    void SetFeedTemperatureText(const std::string&) override {}
-    std::string FeedTemperatureUnitLabel() override { return std::string(); }
-    void SetFeedTemperatureUnitLabel(const std::string&) override {}
+    std::string FeedTemperatureText() override;
+    void SetFeedTemperatureText(const std::string& text) override;
+    std::string FeedTemperatureUnitLabel() override;
+    void SetFeedTemperatureUnitLabel(const std::string& text) override;
     std::string FlowBoxText(FlowBox box) override;
     void SetFlowBoxText(FlowBox box, const std::string& text) override;
     void SetFlowUnitsButtonCaption(const std::string& text) override;

@@ -3,6 +3,7 @@
 // libraries. Those libraries fill the hooks when the program starts; an empty hook does
 // nothing, so the menu command exists before its window does.
 #include <functional>
+#include <string>
 
 class QPainter;
 class QRectF;
@@ -22,6 +23,15 @@ struct ShellHooks {
 
     // The feed window's Apply, run by commands that need the applied feed.
     std::function<void()> ApplyFeed;
+    // The feed window as the calculation reaches it: its flags, hiding it, and its temperature
+    // box and unit label (which a change of units converts).
+    std::function<bool()> FeedLoaded;
+    std::function<bool()> FeedActive;
+    std::function<void()> HideFeed;
+    std::function<std::string()> FeedTemperatureText;
+    std::function<void(const std::string&)> SetFeedTemperatureText;
+    std::function<std::string()> FeedTemperatureUnitLabel;
+    std::function<void(const std::string&)> SetFeedTemperatureUnitLabel;
     // The flows window's Apply: stores the flows and recalculates (the feed window's Apply and
     // OK end with it).
     std::function<void()> ApplyFlows;

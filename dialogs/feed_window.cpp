@@ -1,0 +1,816 @@
+#include "dialogs/feed_window.h"
+
+#include "chemistry/app_paths.h"
+#include "chemistry/carbonate.h"
+#include "chemistry/design_state.h"
+#include "chemistry/feed_analysis.h"
+#include "chemistry/fixed_text.h"
+#include "chemistry/message_service.h"
+#include "chemistry/project.h"
+#include "chemistry/recalc.h"
+#include "chemistry/streams.h"
+#include "chemistry/units.h"
+#include "chemistry/utilities.h"
+#include "chemistry/water_file.h"
+#include "platform/qt/change_handlers.h"
+#include "platform/qt/grid.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "shell/project_commands.h"
+#include "shell/shell_hooks.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+bool FeedLoaded = false;
+bool FeedActive = false;
+
+namespace {
+constexpr int DesignWidth = 9100;
+constexpr int DesignHeight = 6400;
+constexpr int ColumnTwips = 1030;
+constexpr int RowPixels = 16;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QString& s) {
+    return s.toStdString();
+}
+
+QColor Colour(const Rgb& c) {
+    return QColor(c.R, c.G, c.B);
+}
+
+void SetBack(QWidget* w, const QColor& colour, QPalette::ColorRole role) {
+    QPalette p = w->palette();
+    p.setColor(role, colour);
+    w->setPalette(p);
+}
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+    SetBack(label, colour, QPalette::WindowText);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(x, y, w, h);
+    l->setAlignment(align);
+    return l;
+}
+
+// A box's number for the carbonate rows and the panel: none when the text is not a number.
+std::optional<double> BoxNumber(const QLineEdit* box) {
+    return ReadLocaleNumber(S(box->text()));
+}
+} // namespace
+
+dlgFeed::dlgFeed() : Form(FormKind::MdiChild) {
+    setWindowTitle("Supply/Feed Water");
+    bindFlags(&FeedLoaded, &FeedActive);
+    buildControls();
+}
+
+void dlgFeed::buildControls() {
+    QWidget* area = centralWidget();
+    QFont font = area->font();
+    font.setPointSize(8);
+    area->setFont(font);
+
+    const int colPx = TwipsToPixels(ColumnTwips);
+    const int half = 300;
+
+    Label6 = new QLabel(area);
+    Label6->setObjectName("Label6");
+    Label6->setGeometry(0, 0, half, 184);
+    Label6->setAutoFillBackground(true);
+    SetBack(Label6, QColor(224, 224, 224), QPalette::Window);
+    Label5 = new QLabel(area);
+    Label5->setObjectName("Label5");
+    Label5->setGeometry(half, 0, half, 184);
+    Label5->setAutoFillBackground(true);
+    SetBack(Label5, QColor(192, 255, 255), QPalette::Window);
+
+    const int gridTop = 18;
+    const std::array<int, 2> rows{9, 7};
+    const std::array<QColor, 2> backs{QColor(224, 224, 224), QColor(192, 255, 255)};
+    for (int g = 0; g < 2; ++g) {
+        const int x0 = g * half;
+        const int gridLeft = x0 + 84;
+        const char* heads[3] = {"mg/l", "meq/l", "ppm CaCO3"};
+        for (int c = 0; c < 3; ++c)
+            MakeLabel(area, heads[c], gridLeft + c * colPx, 2, colPx, 14, Qt::AlignCenter);
+        Grid* grid = new Grid(rows[g], 3, area);
+        grid->setObjectName(QString("gridIons%1").arg(g));
+        grid->SetRowHeight(RowPixels);
+        grid->SetBackColor(backs[g]);
+        grid->move(gridLeft, gridTop);
+        gridIons[g] = grid;
+        connect(grid, &Grid::KeyPress, this, [this, g](int key) { gridIons_KeyPress(g, key); });
+        connect(grid, &Grid::KeyDown, this,
+                [this, g](int code, int shift) { gridIons_KeyDown(g, code, shift); });
+        connect(grid, &Grid::RowColChange, this, [this, g] { CommitGridEditA(g); });
+        connect(grid, &Grid::LostFocus, this, [this, g] { CommitGridEditB(g); });
+        for (int r = 0; r < rows[g]; ++r) {
+            const int ion = g == 0 ? r : r + 9;
+            txtIonName[ion] =
+                MakeLabel(area, "", x0 + 4, gridTop + 1 + r * RowPixels, 78, RowPixels);
+        }
+    }
+    // Under the anion grid: the CO3 and CO2 rows; under each grid its total.
+    const int totalsLeft0 = 84;
+    const int totalsLeft1 = half + 84;
+    const int anionBottom = gridTop + gridIons[1]->height();
+    const int cationBottom = gridTop + gridIons[0]->height();
+    auto totalsRow = [&](int k, int left, int y) {
+        txtTDS[k] =
+            MakeLabel(area, "", left, y, colPx - 4, RowPixels, Qt::AlignRight | Qt::AlignVCenter);
+        txtIons[k] = MakeLabel(area, "", left + colPx, y, colPx - 4, RowPixels,
+                               Qt::AlignRight | Qt::AlignVCenter);
+        txtCACO3[k] = MakeLabel(area, "", left + 2 * colPx, y, colPx - 4, RowPixels,
+                                Qt::AlignRight | Qt::AlignVCenter);
+    };
+    txtIonName[IonCO3] = MakeLabel(area, "", half + 4, anionBottom + 1, 78, RowPixels);
+    totalsRow(3, totalsLeft1, anionBottom + 1);
+    txtIonName[IonCO2] = MakeLabel(area, "", half + 4, anionBottom + 1 + RowPixels, 78, RowPixels);
+    totalsRow(2, totalsLeft1, anionBottom + 1 + RowPixels);
+    const int totalY = std::max(cationBottom, anionBottom + 2 * RowPixels) + 2;
+    QLabel* cTotal = MakeLabel(area, "Cation Total", 4, totalY, 78, RowPixels);
+    QLabel* aTotal = MakeLabel(area, "Anion Total", half + 4, totalY, 78, RowPixels);
+    for (QLabel* l : {cTotal, aTotal}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    totalsRow(0, totalsLeft0, totalY);
+    totalsRow(1, totalsLeft1, totalY);
+    for (int k = 0; k < 4; ++k) {
+        txtTDS[k]->setObjectName(QString("txtTDS%1").arg(k));
+        txtIons[k]->setObjectName(QString("txtIons%1").arg(k));
+        txtCACO3[k]->setObjectName(QString("txtCACO3%1").arg(k));
+    }
+    const int halvesHeight = totalY + RowPixels + 2;
+    Label6->setGeometry(0, 0, half, halvesHeight);
+    Label5->setGeometry(half, 0, half, halvesHeight);
+    Label6->lower();
+    Label5->lower();
+
+    // Boxes, the balance button and the commands, under the cation half.
+    int y = halvesHeight + 4;
+    MakeLabel(area, "pH", 4, y, 20, 20);
+    for (int i = 0; i < 3; ++i) {
+        editText[i] = new QLineEdit(area);
+        editText[i]->setObjectName(QString("editText%1").arg(i));
+        editText[i]->setAlignment(Qt::AlignRight);
+        editText[i]->installEventFilter(this);
+        OnChange(editText[i], [this, i] { editText_Change(i); });
+    }
+    editText[0]->setToolTip("pH of the Feed Water BEFORE acid");
+    editText[0]->setGeometry(26, y, 46, 20);
+    MakeLabel(area, "Temp.", 80, y, 36, 20);
+    editText[1]->setGeometry(116, y, 46, 20);
+    txtTempUnits = MakeLabel(area, "", 166, y, 40, 20);
+    txtTempUnits->setObjectName("txtTempUnits");
+    MakeLabel(area, "TDS", 208, y, 24, 20);
+    editText[2]->setToolTip("Enter a TDS to scale all of the ions to this new TDS");
+    editText[2]->setGeometry(232, y, 62, 20);
+    y += 24;
+    MakeLabel(area, "Analysis Name", 4, y, 80, 20);
+    txtStreamName = new QLineEdit("User Defined", area);
+    txtStreamName->setObjectName("txtStreamName");
+    txtStreamName->setToolTip("Optional - Name your analysis");
+    txtStreamName->setGeometry(84, y, 210, 20);
+    y += 26;
+    btnBalance = new QPushButton("Balance Anions (Cl) to Cations (Na)", area);
+    btnBalance->setObjectName("btnBalance");
+    btnBalance->setToolTip(
+        "PRESS THIS BUTTON TO BALANCE CHARGES. IT WILL BE GREEN IF BALANCED OK.");
+    btnBalance->setGeometry(4, y, 290, 26);
+    btnBalance->setAutoFillBackground(true);
+    SetBack(btnBalance, Colour(BalancedColour), QPalette::Button);
+    y += 30;
+    chkSeawater = new QCheckBox("This is seawater", area);
+    chkSeawater->setObjectName("chkSeawater");
+    chkSeawater->setGeometry(4, y, 150, 20);
+    y += 22;
+    auto* frFiles = new QGroupBox("Load/Save Water Analyses", area);
+    frFiles->setGeometry(4, y, 170, 48);
+    btnLoad = new QPushButton("&Load..", frFiles);
+    btnLoad->setObjectName("btnLoad");
+    btnLoad->setGeometry(8, 18, 74, 24);
+    btnSave = new QPushButton("&Save...", frFiles);
+    btnSave->setObjectName("btnSave");
+    btnSave->setGeometry(88, 18, 74, 24);
+    btnOk = new QPushButton("&Ok/Use/Close", area);
+    btnOk->setObjectName("btnOk");
+    btnOk->setGeometry(184, y + 12, 110, 32);
+    btnApply = new QPushButton("NO Apply/Use", area);
+    btnApply->setObjectName("btnApply");
+    btnApply->hide();
+    btnCancel = new QPushButton("NO Close w/o saving", area);
+    btnCancel->setObjectName("btnCancel");
+    btnCancel->hide();
+
+    connect(btnBalance, &QPushButton::clicked, this, &dlgFeed::btnBalance_Click);
+    connect(btnLoad, &QPushButton::clicked, this, &dlgFeed::btnLoad_Click);
+    connect(btnSave, &QPushButton::clicked, this, &dlgFeed::btnSave_Click);
+    connect(btnOk, &QPushButton::clicked, this, &dlgFeed::btnOk_Click);
+    connect(btnApply, &QPushButton::clicked, this, &dlgFeed::btnApply_Click);
+    connect(btnCancel, &QPushButton::clicked, this, &dlgFeed::btnCancel_Click);
+    // A click on the box, not the box ticked by the window's own loading.
+    connect(chkSeawater, &QCheckBox::clicked, this, &dlgFeed::chkSeawater_Click);
+
+    // The saturation panel under the anion half.
+    frSaturation = new QGroupBox("Current Feedwater Information", area);
+    frSaturation->setObjectName("frSaturation");
+    frSaturation->setGeometry(half + 2, halvesHeight + 2, half - 4, 212);
+    const int capW = 150, valW = 62, recW = 66;
+    const int valX = 6 + capW, recX = valX + valW + 4;
+    MakeLabel(frSaturation, "Feed", valX, 16, valW, 15, Qt::AlignRight | Qt::AlignVCenter);
+    MakeLabel(frSaturation, "Saturation est. at:", recX - 30, 16, recW + 30, 15,
+              Qt::AlignRight | Qt::AlignVCenter);
+    int row = 0;
+    auto panelRow = [&](const char* caption, QLabel** sat, QLabel** rec, const char* design,
+                        const char* satName, const char* recName) {
+        const int ry = 32 + row * 17;
+        MakeLabel(frSaturation, caption, 6, ry, capW, 16);
+        *sat = MakeLabel(frSaturation, "", valX, ry, valW, 16, Qt::AlignRight | Qt::AlignVCenter);
+        (*sat)->setObjectName(satName);
+        if (rec) {
+            *rec = MakeLabel(frSaturation, design, recX, ry, recW, 16,
+                             Qt::AlignRight | Qt::AlignVCenter);
+            (*rec)->setObjectName(recName);
+        }
+        ++row;
+    };
+    panelRow("BaSO4-Barium Sulfate", &txtBaSO4Sat, &lblRBaSO4, "BaSO4 Recov", "txtBaSO4Sat",
+             "lblRBaSO4");
+    panelRow("CaF2-Calcium Fluoride", &txtCaF2Sat, &lblRCaF2, "CaF2 Recov", "txtCaF2Sat",
+             "lblRCaF2");
+    panelRow("CaSO4-Gypsum", &txtCaSO4Sat, &lblRCaSO4, "CaSO4 Recov", "txtCaSO4Sat", "lblRCaSO4");
+    panelRow("SiO2-Silica", &txtSiO2Sat, &lblRSiO2, "SiO2 Recov", "txtSiO2Sat", "lblRSiO2");
+    panelRow("SrSO4-Strontium Sulfate", &txtSrSO4Sat, &lblRSrSO4, "SrSO4 Recov", "txtSrSO4Sat",
+             "lblRSrSO4");
+    panelRow("Langelier Index-LSI", &txtLSI, nullptr, "", "txtLSI", "");
+    panelRow("Stiff Davis-SDSI I.S.>0.3", &txtSDSI, nullptr, "", "txtSDSI", "");
+    panelRow("Iron / Ferric / Fe3+", &txtFeSat, &lblRIron, "Fe Recov", "txtFeSat", "lblRIron");
+    panelRow("Ionic Strength", &lblIonicStr, nullptr, "", "lblIonicStr", "");
+    panelRow("Ca hydroxy apatite - PO4", &txtPO4Sat, &lblRPO4, "PO4 Recov", "txtPO4Sat", "lblRPO4");
+}
+
+// ---- window events -------------------------------------------------------------------------
+
+void dlgFeed::formLoad() {
+    moveTwips(1, 1);
+    resizeTwips(DesignWidth, DesignHeight);
+    Streams[AppliedFeedStream] = Projects[0].StreamCopy[0];
+    InitGrid(0);
+    InitGrid(1);
+    btnApply->setEnabled(false);
+}
+
+void dlgFeed::showAppliedFeed() {
+    // A cell edit still open is dropped: the applied feed is shown again.
+    EditPending = false;
+    Streams[AppliedFeedStream] = Projects[0].StreamCopy[0];
+    CopyStream(AppliedFeedStream, WorkingFeedStream);
+    SetStreamName(WorkingFeedStream, GetStreamName(AppliedFeedStream));
+    LoadFormData();
+    txtTempUnits->setText(Q(GetUnitName(2, TemperatureUnit)));
+}
+
+void dlgFeed::formActivate() {
+    showAppliedFeed();
+    FeedActive = true;
+    btnApply->setEnabled(true);
+}
+
+void dlgFeed::formResize() {
+    if (windowStateCode() == 0) resizeTwips(DesignWidth, DesignHeight);
+}
+
+void dlgFeed::formQueryUnload(UnloadMode, bool&) {
+    FeedActive = false;
+    FeedLoaded = false;
+}
+
+// ---- grid operations -----------------------------------------------------------------------
+
+void dlgFeed::InitGrid(int grid) {
+    Grid* g = gridIons[grid];
+    for (int c = 0; c < 3; ++c) {
+        g->SetColWidth(c, ColumnTwips);
+        g->SetColAlignment(c, 1);
+    }
+    const int first = grid == 0 ? 0 : 9;
+    const int last = grid == 0 ? 8 : 17;
+    for (int i = first; i <= last; ++i)
+        txtIonName[i]->setText(Q(GetIonName(i)));
+    g->setCurrentCell(0, 0);
+}
+
+std::string dlgFeed::GetCellText(int grid, int column, int row) {
+    Grid* g = gridIons[grid];
+    const int r0 = g->Row(), c0 = g->Col();
+    g->setCurrentCell(row, column);
+    const std::string text = S(g->Text());
+    g->setCurrentCell(r0, c0);
+    return text;
+}
+
+void dlgFeed::ShowCellText(int grid, int column, int row, const std::string& text) {
+    Grid* g = gridIons[grid];
+    g->setCurrentCell(row, column);
+    g->SetText(Q(text));
+}
+
+void dlgFeed::CommitCell(int grid, int row) {
+    Grid* g = gridIons[grid];
+    const int r0 = g->Row(), c0 = g->Col();
+    const int n = grid == 0 ? row : row + 9;
+    const CellCommit c = CommitIonText(n, EditColumn, CellText);
+    if (c.Taken) {
+        IonValues[n] = c.Mg;
+        for (int col = 0; col < 3; ++col) {
+            g->setCurrentCell(row, col);
+            g->SetText(Q(c.Texts[col]));
+        }
+    }
+    g->setCurrentCell(r0, c0);
+}
+
+void dlgFeed::UpdateCarbonate() {
+    const double T = CarbonateTemperature(BoxNumber(editText[1]), TemperatureUnit);
+    const double pH = CarbonatePH(BoxNumber(editText[0]));
+    UpdateFeedCarbonate(IonValues, pH, T);
+    const FeedTotalTexts x = FormatFeedTotals(SumFeedTotals(IonValues), IonValues);
+    for (int k : {2, 3}) {
+        txtTDS[k]->setText(Q(x.Mg[k]));
+        txtIons[k]->setText(Q(x.Meq[k]));
+        txtCACO3[k]->setText(Q(x.CaCO3[k]));
+    }
+}
+
+void dlgFeed::RefreshTotals() {
+    UpdateCarbonate();
+    const FeedTotals t = SumFeedTotals(IonValues);
+    const FeedTotalTexts x = FormatFeedTotals(t, IonValues);
+    for (int k : {0, 1}) {
+        txtTDS[k]->setText(Q(x.Mg[k]));
+        txtIons[k]->setText(Q(x.Meq[k]));
+        txtCACO3[k]->setText(Q(x.CaCO3[k]));
+    }
+    editText[2]->setText(Q(x.TdsBox));
+    // The box now agrees with the analysis: only a TDS the user types rescales it.
+    TdsBoxChanged = false;
+    ShowFeedSaturation();
+    const BalanceIndicator b = JudgeBalance(t.MeqA, t.MeqC);
+    btnBalance->setText(Q(b.Caption));
+    SetBack(btnBalance, Colour(b.Colour), QPalette::Button);
+    if (b.OutOfBalance) EnableApply();
+}
+
+void dlgFeed::ScaleToTDS() {
+    const double newTds = ParseNumber(S(editText[2]->text()));
+    const double oldTds = ParseNumber(S(txtTDS[1]->text())) + ParseNumber(S(txtTDS[0]->text()));
+    if (!ScaleIonsToTDS(IonValues, newTds, oldTds)) return;
+    for (int i = 0; i < IonCount; ++i)
+        SetStreamIon(WorkingFeedStream, i, IonValues[i]);
+    TdsBoxChanged = false;
+    SetStreamPH(WorkingFeedStream, ParseNumber(S(editText[0]->text())));
+    SetStreamTemp(WorkingFeedStream,
+                  TemperatureToInternal(ParseNumber(S(editText[1]->text())), TemperatureUnit));
+    LoadFormData();
+}
+
+void dlgFeed::LoadFormData() {
+    for (int i = 0; i < IonCount; ++i)
+        IonValues[i] = GetStreamIon(WorkingFeedStream, i);
+    if (GetStreamTDS(WorkingFeedStream) <= 0.01) {
+        // An empty analysis: start from a small balanced water.
+        IonValues[IonNa] = 1.0;
+        IonValues[IonCl] = 1.54;
+        IonValues[IonHCO3] = 0.01;
+    }
+    EditColumn = ColumnMg;
+    for (int grid = 0; grid < 2; ++grid) {
+        Grid* g = gridIons[grid];
+        const int r0 = g->Row(), c0 = g->Col();
+        for (int row = 0; row < g->Rows(); ++row) {
+            const int n = grid == 0 ? row : row + 9;
+            CellText = IonLoadText(n, IonValues[n]);
+            CommitCell(grid, row);
+        }
+        g->setCurrentCell(r0, c0);
+    }
+    const std::string name = GetStreamName(WorkingFeedStream);
+    txtStreamName->setText(Trim(name).empty() ? QString("User Defined Analayis")
+                                              : Q(TrimRight(name)));
+    editText[0]->setText(Q(FormatPattern(GetStreamPH(WorkingFeedStream), "0.00")));
+    editText[1]->setText(Q(FormatPattern(
+        TemperatureFromInternal(GetStreamTemp(WorkingFeedStream), TemperatureUnit), "0.0")));
+    txtTempUnits->setText(Q(GetUnitName(2, TemperatureUnit)));
+    lblIonicStr->setText(Q(FormatNumber(CalcIonicStrength(IonValues, 17))));
+    RefreshTotals();
+    if (State.SeawaterFlag) chkSeawater->setChecked(true);
+    formDataLoaded_ = true;
+}
+
+void dlgFeed::SaveData() {
+    for (int i = 0; i < IonCount; ++i)
+        SetStreamIon(AppliedFeedStream, i, IonValues[i]);
+    SetStreamPH(AppliedFeedStream, ParseNumber(S(editText[0]->text())));
+    const double T = TemperatureToInternal(ParseNumber(S(editText[1]->text())), TemperatureUnit);
+    for (int s :
+         {AppliedFeedStream, ConcentrateStream, SoftenedFeedStream, NetROFeedStream, RawFeedStream})
+        SetStreamTemp(s, T);
+    FeedTemperature = T;
+    SetStreamSS(AppliedFeedStream, 0.0);
+    const std::string name = PadFixed(S(txtStreamName->text()), 30);
+    SetStreamName(AppliedFeedStream, name);
+    Projects[0].StreamCopy[0].Name = name;
+    if (GetStreamTDS(AppliedFeedStream) > 0) State.FeedEntered = true;
+    CopyStream(AppliedFeedStream, RawFeedStream);
+    Projects[0].StreamCopy[0] = Streams[AppliedFeedStream];
+    Projects[0].FeedAnalysisName = name;
+}
+
+void dlgFeed::EnableApply() {
+    btnApply->setEnabled(true);
+}
+
+void dlgFeed::BalanceCharges() {
+    const double na0 = ParseNumber(GetCellText(0, ColumnMeq, 2));
+    const double cl0 = ParseNumber(GetCellText(1, ColumnMeq, 1));
+    NaAdded = 0;
+    ClAdded = 0;
+    bool sodium = false;
+    for (int pass = 1; pass <= 3; ++pass) {
+        EditColumn = ColumnMeq;
+        const double a = ParseNumber(S(txtIons[1]->text()));
+        const double c = ParseNumber(S(txtIons[0]->text()));
+        const double d = c - a;
+        if (pass == 1) sodium = d < 0;
+        if (d < 0) {
+            CellText = BalanceCellText(d, ParseNumber(GetCellText(0, ColumnMeq, 2)));
+            CommitCell(0, 2);
+        } else if (d > 0) {
+            CellText = BalanceCellText(d, ParseNumber(GetCellText(1, ColumnMeq, 1)));
+            CommitCell(1, 1);
+        }
+        RefreshTotals();
+    }
+    const double na1 = ParseNumber(GetCellText(0, ColumnMeq, 2));
+    const double cl1 = ParseNumber(GetCellText(1, ColumnMeq, 1));
+    RecordFeedBalance(sodium, na0, na1, cl0, cl1);
+}
+
+void dlgFeed::ShowFeedSaturation() {
+    const double R = FeedRejection(Projects[0].Membrane.Type);
+    const double T = PanelTemperature(BoxNumber(editText[1]), TemperatureUnit);
+    const double pH = CarbonatePH(BoxNumber(editText[0]));
+    const FeedSaturationPanel p = ComputeFeedSaturation(IonValues, pH, T, R);
+    const std::array<std::pair<QLabel*, QLabel*>, FeedSatRowCount> labels{{
+        {txtBaSO4Sat, lblRBaSO4},
+        {txtCaF2Sat, lblRCaF2},
+        {txtCaSO4Sat, lblRCaSO4},
+        {txtSiO2Sat, lblRSiO2},
+        {txtSrSO4Sat, lblRSrSO4},
+        {txtFeSat, lblRIron},
+        {txtPO4Sat, lblRPO4},
+    }};
+    for (int row = 0; row < FeedSatRowCount; ++row) {
+        const FeedSatLine& line = p.Rows[row];
+        labels[row].first->setText(Q(line.SatText));
+        labels[row].second->setText(Q(line.RecoveryText));
+        SetTextColour(labels[row].second, line.Saturated ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    }
+    txtLSI->setText(Q(p.LSIText));
+    txtSDSI->setText(Q(p.SDSIText));
+    lblIonicStr->setText(Q(p.IonicStrengthText));
+    EnableApply();
+}
+
+// ---- commands ------------------------------------------------------------------------------
+
+void dlgFeed::endPendingEdit() {
+    EditPending = false;
+    CommitCell(EditGrid, EditRow);
+    RefreshTotals();
+}
+
+void dlgFeed::btnApply_Click() {
+    if (EditPending) {
+        // The cell is taken, but nothing is stored: the recalculation of the flows window's
+        // Apply sends the engineer back here.
+        endPendingEdit();
+    } else {
+        const double pH = ParseNumber(S(editText[0]->text()));
+        if (IonValues[IonHCO3] > 1.0 && (pH < 4.5 || pH > 10.3)) ShowMessage(5);
+        EditColumn = ColumnMeq;
+        const double a = ParseNumber(S(txtIons[1]->text()));
+        const double c = ParseNumber(S(txtIons[0]->text()));
+        if (!FeedHoldsCharges(a, c)) {
+            State.FeedEntered = false;
+        } else {
+            if (ChargeErrorAbove5Pct(a, c)) {
+                ShowMessage(11);
+                BalanceCharges();
+            }
+            State.FeedEntered = true;
+        }
+        SaveData();
+        State.FeedApplied = State.FeedEntered;
+        if (State.FeedApplied)
+            EnablePrintMenu();
+        else
+            DisablePrintMenu();
+        State.ProjectDirty = true;
+        if (!State.LoadingProject) {
+            RecalcAll(RecalcCaller::Feed);
+            RunHook(Hooks().RefreshResults);
+        }
+    }
+    State.SeawaterFlag = chkSeawater->isChecked();
+    btnApply->setEnabled(false);
+    RunHook(Hooks().ApplyFlows);
+}
+
+void dlgFeed::ApplyFromOutside() {
+    if (!formDataLoaded_) showAppliedFeed();
+    btnApply_Click();
+}
+
+void dlgFeed::btnOk_Click() {
+    if (EditPending) {
+        endPendingEdit();
+    } else {
+        const double pH = ParseNumber(S(editText[0]->text()));
+        if (IonValues[IonHCO3] > 1.0 && (pH < 4.5 || pH > 10.3)) ShowMessage(5);
+        EditColumn = ColumnMeq;
+        const double a = ParseNumber(S(txtIons[1]->text()));
+        const double c = ParseNumber(S(txtIons[0]->text()));
+        if (!FeedHoldsCharges(a, c)) {
+            State.FeedEntered = false;
+        } else {
+            if (ChargeErrorAbove5Pct(a, c)) {
+                ShowMessage(11);
+                BalanceCharges();
+            }
+            State.FeedEntered = true;
+        }
+        SaveData();
+        hideForm();
+        State.FeedApplied = State.FeedEntered;
+        if (State.FeedApplied)
+            EnablePrintMenu();
+        else
+            DisablePrintMenu();
+        State.ProjectDirty = true;
+        if (!State.LoadingProject) RecalcAll(RecalcCaller::Feed);
+    }
+    FeedActive = false;
+    btnApply->setEnabled(false);
+    RunHook(Hooks().ApplyFlows);
+}
+
+void dlgFeed::btnBalance_Click() {
+    if (EditPending) endPendingEdit();
+    BalanceCharges();
+}
+
+void dlgFeed::btnCancel_Click() {
+    if (EditPending) {
+        EditPending = false;
+        CellText = SavedCellText;
+        CommitCell(EditGrid, EditRow);
+    } else {
+        hideForm();
+    }
+}
+
+void dlgFeed::btnLoad_Click() {
+    WaterFile = ShowOpenFileDialog(2, "Load Water Analysis");
+    if (WaterFile.empty()) return;
+    if (!ReadStreamFile(WorkingFeedStream, WaterFile)) {
+        ShowBox(ProgramTitle, "ReadStreamFile Error", MsgButtons::OK, MsgIcon::None);
+        return;
+    }
+    State.SeawaterFlag = GetStreamWaterType(WorkingFeedStream) == 1;
+    LoadFormData();
+    ClearFeedBalance();
+}
+
+void dlgFeed::btnSave_Click() {
+    SetStreamName(WorkingFeedStream, S(txtStreamName->text()));
+    SetStreamPH(WorkingFeedStream, ParseNumber(S(editText[0]->text())));
+    SetStreamTemp(WorkingFeedStream,
+                  TemperatureToInternal(ParseNumber(S(editText[1]->text())), TemperatureUnit));
+    SetStreamPressure(WorkingFeedStream, 0.0);
+    SetStreamWaterType(WorkingFeedStream, chkSeawater->isChecked() ? 1 : 0);
+    for (int i = 0; i < IonCount; ++i)
+        SetStreamIon(WorkingFeedStream, i, IonValues[i]);
+    WaterFile = ShowSaveFileDialog(2, true, "Save Water Analysis");
+    if (WaterFile.empty()) return;
+    if (!WriteStreamFile(WorkingFeedStream, WaterFile))
+        ShowBox(ProgramTitle, "WriteStreamFile Error", MsgButtons::OK, MsgIcon::None);
+}
+
+void dlgFeed::chkSeawater_Click() {
+    btnApply->setEnabled(true);
+    State.FeedApplied = false;
+}
+
+// ---- grid events ---------------------------------------------------------------------------
+
+void dlgFeed::gridIons_KeyPress(int index, int keyAscii) {
+    if (keyAscii == 13) {
+        // Enter ends the edit and takes the value.
+        CommitGridEditA(index);
+        return;
+    }
+    const std::string typed =
+        keyAscii == 8 ? std::string() : S(QString(QChar(static_cast<char16_t>(keyAscii))));
+    if (EditPending) {
+        if (keyAscii == 8) {
+            if (!CellText.empty()) {
+                // Drop the last character, not the last byte of one.
+                QString t = Q(CellText);
+                t.chop(1);
+                CellText = S(t);
+            }
+        } else {
+            CellText += typed;
+        }
+    } else {
+        Grid* g = gridIons[index];
+        SavedCellText = S(g->Text());
+        EditRow = g->Row();
+        EditColumn = g->Col();
+        EditGrid = index;
+        // A first Backspace clears the cell, which commits as 0.
+        CellText = typed;
+        EditPending = true;
+    }
+    ShowCellText(EditGrid, EditColumn, EditRow, CellText);
+    State.FeedApplied = false;
+}
+
+void dlgFeed::gridIons_KeyDown(int index, int keyCode, int) {
+    Grid* g = gridIons[index];
+    const int row = g->Row();
+    const int col = g->Col();
+    if (keyCode == 40 && index == 0 && row == 8) {
+        if (EditPending) endPendingEdit();
+        EditGrid = 1;
+        gridIons[1]->setFocus();
+        gridIons[1]->setCurrentCell(0, col);
+        EditRow = 0;
+        EditColumn = col;
+    } else if (keyCode == 38 && index == 1 && row == 0) {
+        if (EditPending) endPendingEdit();
+        EditGrid = 0;
+        gridIons[0]->setFocus();
+        gridIons[0]->setCurrentCell(8, col);
+        EditRow = 8;
+        EditColumn = col;
+    }
+}
+
+void dlgFeed::CommitGridEditA(int) {
+    if (EditPending) endPendingEdit();
+}
+
+void dlgFeed::CommitGridEditB(int) {
+    if (EditPending) endPendingEdit();
+}
+
+// ---- text boxes ----------------------------------------------------------------------------
+
+void dlgFeed::editText_Change(int index) {
+    if (index == 2) TdsBoxChanged = true;
+}
+
+void dlgFeed::editText_GotFocus(int index) {
+    if (!BoxClicked) {
+        editText[index]->selectAll();
+    } else {
+        BoxClicked = false;
+    }
+}
+
+void dlgFeed::editText_KeyPress(int, int& keyAscii) {
+    keyAscii = FilterNumericKey(static_cast<int16_t>(keyAscii));
+}
+
+void dlgFeed::editText_MouseDown(int) {
+    BoxClicked = true;
+}
+
+void dlgFeed::editText_LostFocus(int index) {
+    if (index == 2 && TdsBoxChanged) ScaleToTDS();
+    if (index == 0) {
+        const double pH = ParseNumber(S(editText[0]->text()));
+        if (pH < 2 || pH > 13) {
+            ShowBox(ProgramTitle,
+                    "The Feed pH must be between 2 and 13\r\n\r\npH 7.0 will be assumed!",
+                    MsgButtons::OK, MsgIcon::None);
+            editText[0]->setText("7.0");
+            UpdateCarbonate();
+            RefreshTotals();
+            QPointer<QLineEdit> box(editText[0]);
+            QTimer::singleShot(0, this, [box] {
+                if (box) box->setFocus();
+            });
+        } else {
+            UpdateCarbonate();
+            RefreshTotals();
+        }
+    }
+    if (index == 1) {
+        UpdateCarbonate();
+        RefreshTotals();
+    }
+}
+
+bool dlgFeed::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < 3; ++i) {
+        if (watched != editText[i]) continue;
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::MouseFocusReason) editText_MouseDown(i);
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
+            editText[i]->event(event); // let the box take the focus first
+            editText_GotFocus(i);
+            return true;
+        }
+        case QEvent::FocusOut: {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
+            editText[i]->event(event);
+            editText_LostFocus(i);
+            return true;
+        }
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            if (text.size() != 1 || !text[0].isPrint()) return false; // no character typed
+            int code = text[0].unicode() < 0x80 ? text[0].unicode() : 0;
+            editText_KeyPress(i, code);
+            return code == 0;
+        }
+        default:
+            return false;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// ---- installation --------------------------------------------------------------------------
+
+void InstallFeedWindow() {
+    ShellHooks& hooks = Hooks();
+    hooks.ShowFeed = [] {
+        dlgFeed& feed = forms::Get<dlgFeed>();
+        feed.showForm();
+        feed.setFocus();
+    };
+    hooks.ApplyFeed = [] { forms::Get<dlgFeed>().ApplyFromOutside(); };
+    hooks.FeedLoaded = [] { return FeedLoaded; };
+    hooks.FeedActive = [] { return FeedActive; };
+    hooks.HideFeed = [] {
+        if (dlgFeed* feed = forms::Find<dlgFeed>()) feed->hideForm();
+    };
+    hooks.FeedTemperatureText = [] { return S(forms::Get<dlgFeed>().editText[1]->text()); };
+    hooks.SetFeedTemperatureText = [](const std::string& text) {
+        forms::Get<dlgFeed>().editText[1]->setText(Q(text));
+    };
+    hooks.FeedTemperatureUnitLabel = [] { return S(forms::Get<dlgFeed>().txtTempUnits->text()); };
+    hooks.SetFeedTemperatureUnitLabel = [](const std::string& text) {
+        forms::Get<dlgFeed>().txtTempUnits->setText(Q(text));
+    };
+    auto previousReset = hooks.ResetWindowFlags;
+    hooks.ResetWindowFlags = [previousReset] {
+        RunHook(previousReset);
+        ClearFeedBalance();
+    };
+    auto previousNew = hooks.NewProjectSetup;
+    hooks.NewProjectSetup = [previousNew] {
+        RunHook(previousNew);
+        // A window loaded later starts with the box clear.
+        if (dlgFeed* feed = forms::Find<dlgFeed>()) feed->chkSeawater->setChecked(false);
+        State.SeawaterFlag = false;
+    };
+    RegisterDataForm(DataForm::Feed, [] { forms::Unload<dlgFeed>(); });
+}
