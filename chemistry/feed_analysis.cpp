@@ -152,7 +152,9 @@ bool FeedHoldsCharges(double anions, double cations) {
 }
 
 bool ChargeErrorAbove5Pct(double anions, double cations) {
-    return std::fabs((cations - anions) / (anions + cations)) > 0.05;
+    // The totals are four-decimal texts: an error of exactly 5 % must not pass for more
+    // through the binary form of the difference (1.05 - 0.95 is 0.1000000000000001).
+    return std::fabs((cations - anions) / (anions + cations)) > 0.05 + 1e-12;
 }
 
 bool ScaleIonsToTDS(IonArray& ions, double newTds, double oldTds) {

@@ -183,11 +183,11 @@ void dlgFeed::buildControls() {
     editText[2]->setToolTip("Enter a TDS to scale all of the ions to this new TDS");
     editText[2]->setGeometry(232, y, 62, 20);
     y += 24;
-    MakeLabel(area, "Analysis Name", 4, y, 80, 20);
+    MakeLabel(area, "Analysis Name", 4, y, 88, 20);
     txtStreamName = new QLineEdit("User Defined", area);
     txtStreamName->setObjectName("txtStreamName");
     txtStreamName->setToolTip("Optional - Name your analysis");
-    txtStreamName->setGeometry(84, y, 210, 20);
+    txtStreamName->setGeometry(94, y, 200, 20);
     y += 26;
     btnBalance = new QPushButton("Balance Anions (Cl) to Cations (Na)", area);
     btnBalance->setObjectName("btnBalance");
@@ -234,8 +234,7 @@ void dlgFeed::buildControls() {
     frSaturation->setGeometry(half + 2, halvesHeight + 2, half - 4, 212);
     const int capW = 150, valW = 62, recW = 66;
     const int valX = 6 + capW, recX = valX + valW + 4;
-    MakeLabel(frSaturation, "Feed", valX, 16, valW, 15, Qt::AlignRight | Qt::AlignVCenter);
-    MakeLabel(frSaturation, "Saturation est. at:", recX - 30, 16, recW + 30, 15,
+    MakeLabel(frSaturation, "Saturation est. at:", recX - 60, 16, recW + 60, 15,
               Qt::AlignRight | Qt::AlignVCenter);
     int row = 0;
     auto panelRow = [&](const char* caption, QLabel** sat, QLabel** rec, const char* design,

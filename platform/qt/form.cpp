@@ -245,6 +245,8 @@ void Form::showModal() {
 
 void Form::hideForm() {
     frameWidget()->hide();
+    // A hidden window is no longer the active one: showing it again activates it.
+    ActivationTracker::instance().forget(this);
 }
 
 bool Form::isShown() const {

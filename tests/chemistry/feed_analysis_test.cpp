@@ -177,6 +177,8 @@ TEST_F(FeedAnalysis, ChargeTestsOfApply) {
     EXPECT_FALSE(FeedHoldsCharges(2, -0.1));
     EXPECT_TRUE(FeedHoldsCharges(0, 2));
     EXPECT_FALSE(ChargeErrorAbove5Pct(95, 105)); // exactly 5 %
+    EXPECT_FALSE(ChargeErrorAbove5Pct(0.95, 1.05)); // as the four-decimal totals read
+    EXPECT_TRUE(ChargeErrorAbove5Pct(0.95, 1.0501));
     EXPECT_TRUE(ChargeErrorAbove5Pct(95, 105.1));
     EXPECT_TRUE(ChargeErrorAbove5Pct(105.1, 95));
     EXPECT_TRUE(ChargeErrorAbove5Pct(0, 2));

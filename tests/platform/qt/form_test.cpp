@@ -153,6 +153,14 @@ TEST_F(FormBase, ActivationRunsOnlyWhenItMovesBetweenProgramWindows) {
     EXPECT_EQ(A::counts.activate, 2);
 }
 
+TEST_F(FormBase, AWindowHiddenAndShownAgainIsActivatedAgain) {
+    A& a = forms::Get<A>();
+    a.showForm();
+    a.hideForm();
+    a.showForm(); // no other window was activated in between
+    EXPECT_EQ(A::counts.activate, 2);
+}
+
 TEST_F(FormBase, ActivateStepNeverReentersItself) {
     A& a = forms::Get<A>();
     B& b = forms::Get<B>();

@@ -1,0 +1,630 @@
+#include "dialogs/feed_window.h"
+
+#include "chemistry/app_paths.h"
+#include "chemistry/design_state.h"
+#include "chemistry/feed_analysis.h"
+#include "chemistry/fixed_text.h"
+#include "chemistry/project.h"
+#include "chemistry/streams.h"
+#include "chemistry/units.h"
+#include "chemistry/utilities.h"
+#include "chemistry/water_file.h"
+#include "platform/qt/grid.h"
+#include "shell/program_views.h"
+#include "shell/project_commands.h"
+#include "tests/chemistry/recording_views.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/scripted_file_dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The feed window as the program opens it at start-up, temperatures in deg C.
+class FeedWindow : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        InstallFeedWindow();
+        Hooks().ApplyFlows = [this] { ++flowsApplied; };
+        main = &StartProgram();
+        feed = forms::Find<dlgFeed>();
+        ASSERT_NE(feed, nullptr);
+        savedTempUnit_ = TemperatureUnit;
+        TemperatureUnit = 1;
+        feed->LoadFormData();
+    }
+    void TearDown() override {
+        TemperatureUnit = savedTempUnit_;
+        ClearFeedBalance();
+        ShellTest::TearDown();
+    }
+
+    // Types text into a cell of grid g and ends the edit with Enter, as the engineer does.
+    void Type(int g, int row, int col, const QString& text) {
+        Grid* grid = feed->gridIons[g];
+        grid->setCurrentCell(row, col);
+        for (QChar ch : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(grid, &key);
+        }
+        PressKey(g, Qt::Key_Return, "\r");
+    }
+    void PressKey(int g, int key, const QString& text = QString()) {
+        QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(feed->gridIons[g], &ev);
+    }
+    // Types into a cation (ion 0..8) or anion (9..15) row.
+    void TypeIon(int ion, int col, const QString& text) {
+        Type(ion < 9 ? 0 : 1, ion < 9 ? ion : ion - 9, col, text);
+    }
+    QString Cell(int ion, int col) {
+        const int g = ion < 9 ? 0 : 1;
+        return QString::fromStdString(feed->GetCellText(g, col, ion < 9 ? ion : ion - 9));
+    }
+    QStringList Row(int ion) { return {Cell(ion, 0), Cell(ion, 1), Cell(ion, 2)}; }
+    // Writes a box and leaves it, as the Tab key does.
+    void Leave(int box, const QString& text) {
+        feed->editText[box]->setText(text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(feed->editText[box], &out);
+    }
+    // Clears the start-up analysis (Na 1, Cl 1.54, HCO3 0.01).
+    void ClearDefaultWater() {
+        for (int ion : {IonNa, IonCl, IonHCO3})
+            TypeIon(ion, 0, "0");
+    }
+    QColor ButtonColour() const { return feed->btnBalance->palette().color(QPalette::Button); }
+    bool PrintEnabled() const { return main->menuItem("menuFilePrint")->isEnabled(); }
+
+    wndMain* main = nullptr;
+    dlgFeed* feed = nullptr;
+    int flowsApplied = 0;
+
+  private:
+    int16_t savedTempUnit_ = 0;
+};
+
+const QStringList Empty{"", "", ""};
+} // namespace
+
+TEST_F(FeedWindow, StartUpShowsASmallBalancedWaterForAnEmptyFeed) {
+    EXPECT_TRUE(FeedLoaded);
+    EXPECT_TRUE(FeedActive);
+    EXPECT_TRUE(feed->isShown());
+    EXPECT_EQ(feed->windowTitle(), "Supply/Feed Water");
+    EXPECT_EQ(feed->txtIonName[IonCa]->text(), "Calcium");
+    EXPECT_EQ(feed->txtIonName[IonCO2]->text(), "CO2");
+    EXPECT_EQ(feed->gridIons[0]->ColWidth(2), 1035); // 1030 twips to the nearest pixel
+    EXPECT_EQ(feed->gridIons[1]->ColAlignment(0), 1);
+    EXPECT_EQ(Row(IonNa), (QStringList{"1.00", "0.0435", "2.18"}));
+    EXPECT_EQ(Row(IonCl), (QStringList{"1.54", "0.0434", "2.17"}));
+    EXPECT_EQ(Row(IonHCO3), (QStringList{"0.01", "0.0002", "0.01"}));
+    for (int ion : {IonCa, IonMg, IonBa, IonSO4, IonSiO2})
+        EXPECT_EQ(Row(ion), Empty) << ion;
+    EXPECT_EQ(feed->txtStreamName->text(), "Custom File");
+    EXPECT_EQ(feed->editText[0]->text(), "7.00");
+    EXPECT_EQ(feed->editText[1]->text(), "25.0");
+    EXPECT_EQ(feed->txtTempUnits->text(), "Deg C");
+    EXPECT_EQ(feed->btnBalance->text(), "Charges are balanced OK!");
+    EXPECT_EQ(ButtonColour(), QColor(128, 255, 128));
+    EXPECT_EQ(feed->txtIons[2]->text(), "0.0000"); // CO2 carries no charge
+    EXPECT_EQ(feed->txtCACO3[2]->text(), "0.00");
+    // The program's views see the window.
+    ProgramViews views;
+    EXPECT_TRUE(views.IsLoaded(DesignWindow::Feed));
+    EXPECT_TRUE(views.IsActive(DesignWindow::Feed));
+    EXPECT_EQ(views.FeedTemperatureText(), "25.0");
+    EXPECT_EQ(views.FeedTemperatureUnitLabel(), "Deg C");
+}
+
+// Hand-worked: Ca 2 meq/l = 40.08 mg/l; Mg 25 ppm as CaCO3 = 0.49955 meq/l = 6.0708 mg/l; SO4
+// 120 mg/l = 2.49844 meq/l. Cations 40.08 + 6.0708 + 1 (Na) = 47.1508 mg/l, 2.54305 meq/l,
+// 127.267 as CaCO3; anions 120 + 1.54 + 0.01 = 121.55 mg/l, 2.54204 meq/l, 127.217.
+TEST_F(FeedWindow, AnalysisEnteredInThreeUnitsWithItsTotals) {
+    TypeIon(IonCa, 1, "2");
+    TypeIon(IonMg, 2, "25");
+    TypeIon(IonSO4, 0, "120");
+    EXPECT_EQ(Row(IonCa), (QStringList{"40.08", "2.0000", "100.09"}));
+    EXPECT_EQ(Row(IonMg), (QStringList{"6.07", "0.4996", "25.00"}));
+    EXPECT_EQ(Row(IonSO4), (QStringList{"120.00", "2.4984", "125.03"}));
+    EXPECT_NEAR(feed->IonValues[IonCa], 40.08, 1e-12);
+    EXPECT_NEAR(feed->IonValues[IonMg], 25 / 50.045 * 12.1525, 1e-12); // not the rounded text
+    EXPECT_EQ(feed->txtTDS[0]->text(), "47.15");
+    EXPECT_EQ(feed->txtIons[0]->text(), "2.5430");
+    EXPECT_EQ(feed->txtCACO3[0]->text(), "127.27");
+    EXPECT_EQ(feed->txtTDS[1]->text(), "121.55");
+    EXPECT_EQ(feed->txtIons[1]->text(), "2.5420");
+    EXPECT_EQ(feed->txtCACO3[1]->text(), "127.22");
+    EXPECT_EQ(feed->editText[2]->text(), "168.70");
+    EXPECT_EQ(feed->btnBalance->text(), "Charges are balanced OK!");
+    // Typing alone changes nothing but the cell; a key clears the applied mark.
+    State.FeedApplied = true;
+    feed->gridIons[0]->setCurrentCell(IonCa, 0);
+    QKeyEvent five(QEvent::KeyPress, 0, Qt::NoModifier, "5");
+    QApplication::sendEvent(feed->gridIons[0], &five);
+    EXPECT_TRUE(feed->EditPending);
+    EXPECT_EQ(Cell(IonCa, 0), "5");
+    EXPECT_EQ(feed->txtTDS[0]->text(), "47.15");
+    EXPECT_FALSE(State.FeedApplied);
+    PressKey(0, Qt::Key_Backspace);
+    QKeyEvent eight(QEvent::KeyPress, 0, Qt::NoModifier, "8");
+    QApplication::sendEvent(feed->gridIons[0], &eight);
+    // Moving to another cell ends the edit and takes the value.
+    feed->gridIons[0]->setCurrentCell(IonMg, 1);
+    EXPECT_FALSE(feed->EditPending);
+    EXPECT_EQ(Row(IonCa), (QStringList{"8.00", "0.3992", "19.98"}));
+    EXPECT_EQ(feed->txtTDS[0]->text(), "15.07");
+}
+
+TEST_F(FeedWindow, ZeroEmptyOrNonNumericCellEmptiesTheRow) {
+    for (const QString& text : {QString("0"), QString("1.2.3"), QString("abc")}) {
+        TypeIon(IonCa, 0, "40");
+        ASSERT_EQ(Cell(IonCa, 0), "40.00");
+        TypeIon(IonCa, 1, text);
+        EXPECT_EQ(Row(IonCa), Empty) << text.toStdString();
+        EXPECT_EQ(feed->IonValues[IonCa], 0.0);
+    }
+    // A first Backspace starts an empty edit, which commits as 0.
+    TypeIon(IonCa, 0, "40");
+    feed->gridIons[0]->setCurrentCell(IonCa, 0);
+    PressKey(0, Qt::Key_Backspace);
+    PressKey(0, Qt::Key_Return, "\r");
+    EXPECT_EQ(Row(IonCa), Empty);
+    EXPECT_TRUE(boxes.shown().empty()); // cells never show message 3
+}
+
+TEST_F(FeedWindow, CancelPutsTheCellsPreviousTextBack) {
+    TypeIon(IonK, 0, "12");
+    feed->gridIons[0]->setCurrentCell(IonK, 0);
+    QKeyEvent nine(QEvent::KeyPress, 0, Qt::NoModifier, "9");
+    QApplication::sendEvent(feed->gridIons[0], &nine);
+    feed->btnCancel_Click();
+    EXPECT_FALSE(feed->EditPending);
+    EXPECT_EQ(Cell(IonK, 0), "12.00");
+    EXPECT_EQ(feed->IonValues[IonK], 12.0);
+}
+
+TEST_F(FeedWindow, ArrowKeysCrossBetweenTheGridsInTheSameColumn) {
+    feed->gridIons[0]->setCurrentCell(8, 2);
+    PressKey(0, Qt::Key_Down);
+    EXPECT_EQ(feed->gridIons[1]->Row(), 0);
+    EXPECT_EQ(feed->gridIons[1]->Col(), 2);
+    EXPECT_EQ(feed->EditGrid, 1);
+    feed->gridIons[1]->setCurrentCell(0, 1);
+    PressKey(1, Qt::Key_Up);
+    EXPECT_EQ(feed->gridIons[0]->Row(), 8);
+    EXPECT_EQ(feed->gridIons[0]->Col(), 1);
+    EXPECT_EQ(feed->EditGrid, 0);
+    // A pending edit is taken on the way.
+    feed->gridIons[0]->setCurrentCell(8, 0);
+    QKeyEvent three(QEvent::KeyPress, 0, Qt::NoModifier, "3");
+    QApplication::sendEvent(feed->gridIons[0], &three);
+    PressKey(0, Qt::Key_Down);
+    EXPECT_FALSE(feed->EditPending);
+    EXPECT_EQ(Cell(IonAl, 0), "3.00");
+}
+
+struct IndicatorCase {
+    int ion;
+    const char* meq;
+    const char* caption;
+    QColor colour;
+};
+
+TEST_F(FeedWindow, BalanceIndicatorShowsWhichSideToAddTo) {
+    ClearDefaultWater();
+    EXPECT_EQ(feed->btnBalance->text(), "Charges are balanced OK!");
+    const IndicatorCase cases[] = {
+        {IonCa, "1", "Cations>Anions - Click to Balance", QColor(192, 255, 255)},
+        {IonCl, "0.95", "Cations>Anions - Click to Balance", QColor(192, 255, 255)}, // 0.0256
+        {IonCl, "0.96", "Charges are balanced OK!", QColor(128, 255, 128)},          // 0.0204
+        {IonCl, "1.06", "Anions>Cations - Click to Balance", QColor(224, 224, 224)}, // 0.0291
+        {IonCa, "0", "Anions>Cations - Click to Balance", QColor(224, 224, 224)},    // anions only
+    };
+    for (const IndicatorCase& c : cases) {
+        TypeIon(c.ion, 1, c.meq);
+        EXPECT_EQ(feed->btnBalance->text(), c.caption) << c.meq;
+        EXPECT_EQ(ButtonColour(), c.colour) << c.meq;
+    }
+}
+
+// Anions 1.0002 meq/l (Cl 1 + HCO3 0.0002) against Na 0.0435: the Na meq/l cell becomes 1.0002,
+// NaAdded (1.0002 - 0.0435) x 22.99 = 21.994533 mg/l.
+TEST_F(FeedWindow, BalancingAddsSodiumWhenAnionsExceed) {
+    TypeIon(IonCl, 0, "35.45");
+    EXPECT_EQ(feed->btnBalance->text(), "Anions>Cations - Click to Balance");
+    State.FeedApplied = true;
+    feed->btnBalance->click();
+    EXPECT_EQ(Row(IonNa), (QStringList{"22.99", "1.0002", "50.06"}));
+    EXPECT_NEAR(feed->IonValues[IonNa], 1.0002 * 22.99, 1e-9);
+    EXPECT_NEAR(NaAdded, 21.994533, 1e-6);
+    EXPECT_EQ(ClAdded, -1.0);
+    EXPECT_TRUE(FeedBalanced);
+    EXPECT_EQ(feed->btnBalance->text(), "Charges are balanced OK!");
+    EXPECT_TRUE(State.FeedApplied); // Balance stores nothing
+    EXPECT_EQ(Streams[AppliedFeedStream].IonConc[IonNa], 0.0);
+    EXPECT_EQ(feed->EditColumn, 1);
+}
+
+// Cations 2.0435 (Ca 2 + Na 0.0435) against anions 0.0436 (Cl 0.0434 + HCO3 0.0002): the Cl
+// meq/l cell becomes 2.0435 - 0.0436 + 0.0434 = 2.0433, ClAdded 2.0 x 35.45 = 70.896455 mg/l.
+TEST_F(FeedWindow, BalancingAddsChlorideWhenCationsExceedAndTakesAPendingEditFirst) {
+    feed->gridIons[0]->setCurrentCell(IonCa, 1);
+    QKeyEvent two(QEvent::KeyPress, 0, Qt::NoModifier, "2");
+    QApplication::sendEvent(feed->gridIons[0], &two);
+    ASSERT_TRUE(feed->EditPending);
+    feed->btnBalance_Click();
+    EXPECT_FALSE(feed->EditPending);
+    EXPECT_EQ(Row(IonCl), (QStringList{"72.43", "2.0433", "102.26"}));
+    EXPECT_NEAR(ClAdded, 70.896455, 1e-6);
+    EXPECT_EQ(NaAdded, -1.0);
+    EXPECT_EQ(feed->btnBalance->text(), "Charges are balanced OK!");
+    // An analysis already balanced: nothing changes, chloride recorded as 0.
+    feed->BalanceCharges();
+    EXPECT_EQ(Cell(IonCl, 1), "2.0433");
+    EXPECT_EQ(ClAdded, 0.0);
+    EXPECT_EQ(NaAdded, -1.0);
+}
+
+struct CarbonateCase {
+    const char* hco3;
+    const char* pH;
+    bool warns;
+};
+
+TEST_F(FeedWindow, BicarbonateAgainstPHWarnsAndApplyGoesOn) {
+    // Na 23 (1.0004 meq/l) and Cl 35.45 (1 meq/l): no balancing gets in the way.
+    TypeIon(IonNa, 0, "23");
+    TypeIon(IonCl, 0, "35.45");
+    const CarbonateCase cases[] = {
+        {"1", "4.0", false},     {"1.01", "4.5", false},  {"1.01", "4.49", true},
+        {"1.01", "10.3", false}, {"1.01", "10.31", true}, {"1.01", "7.0", false},
+    };
+    for (const CarbonateCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hco3 << " at pH " << c.pH);
+        TypeIon(IonHCO3, 0, c.hco3);
+        feed->editText[0]->setText(c.pH);
+        boxes.clear();
+        if (c.warns) boxes.answer(MsgResult::OK);
+        Hooks().ApplyFeed();
+        ASSERT_EQ(boxes.shown().size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_EQ(boxes.shown()[0].title, "Carbonate equilibrium information");
+        }
+        EXPECT_TRUE(State.FeedApplied);
+        EXPECT_DOUBLE_EQ(Streams[AppliedFeedStream].pH, std::stod(c.pH));
+    }
+}
+
+TEST_F(FeedWindow, ChargeErrorAboveFivePercentIsBalancedWithMessage11) {
+    ClearDefaultWater();
+    TypeIon(IonNa, 1, "1.05");
+    TypeIon(IonCl, 1, "0.95");
+    Hooks().ApplyFeed(); // exactly 5 %: stored as typed
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_NEAR(Streams[AppliedFeedStream].IonConc[IonCl], 0.95 * 35.45, 1e-9);
+    EXPECT_FALSE(FeedBalanced);
+
+    TypeIon(IonNa, 1, "1.0501");
+    boxes.answer(MsgResult::OK);
+    Hooks().ApplyFeed();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "The charge balance error exceeds 5%.  Na+ or Cl- has been "
+                                     "added to correct the charge balance.");
+    // Chloride up by 0.1001 meq/l, and the balanced analysis is what was stored.
+    EXPECT_EQ(Cell(IonCl, 1), "1.0501");
+    EXPECT_NEAR(ClAdded, 0.1001 * 35.45, 1e-9);
+    EXPECT_NEAR(Streams[AppliedFeedStream].IonConc[IonCl], 1.0501 * 35.45, 1e-9);
+    EXPECT_TRUE(State.FeedApplied);
+}
+
+TEST_F(FeedWindow, ApplyStoresTheAnalysisAndRecalculates) {
+    RecordingViews views;
+    TemperatureUnit = 0; // deg F in the box
+    feed->LoadFormData();
+    TypeIon(IonCa, 0, "80.16"); // 4 meq/l
+    TypeIon(IonCl, 1, "4");
+    TypeIon(IonNa, 0, "0");
+    TypeIon(IonHCO3, 0, "0");
+    feed->editText[0]->setText("7.8");
+    feed->editText[1]->setText("77.0");
+    feed->txtStreamName->setText("Well 3");
+    State.ProjectDirty = false;
+    Hooks().ApplyFeed();
+
+    const StreamInfo& applied = Streams[AppliedFeedStream];
+    EXPECT_DOUBLE_EQ(applied.IonConc[IonCa], 80.16);
+    EXPECT_DOUBLE_EQ(applied.IonConc[IonCl], 4 * 35.45);
+    EXPECT_DOUBLE_EQ(applied.pH, 7.8);
+    EXPECT_NEAR(applied.Temperature, 25.0, 1e-12);
+    EXPECT_EQ(applied.SS, 0.0);
+    EXPECT_EQ(applied.Name, PadFixed("Well 3", 30));
+    for (int s : {RawFeedStream, NetROFeedStream, SoftenedFeedStream, ConcentrateStream})
+        EXPECT_NEAR(Streams[s].Temperature, 25.0, 1e-12) << s;
+    EXPECT_NEAR(FeedTemperature, 25.0, 1e-12);
+    EXPECT_EQ(Projects[0].StreamCopy[0].Name, applied.Name);
+    EXPECT_EQ(Projects[0].StreamCopy[0].IonConc, applied.IonConc);
+    EXPECT_EQ(Projects[0].FeedAnalysisName, PadFixed("Well 3", 30));
+    EXPECT_EQ(Projects[0].StreamCopy[0].pH, 7.8);
+    EXPECT_EQ(Streams[RawFeedStream].IonConc[IonCa], 80.16);
+    EXPECT_EQ(Streams[RawFeedStream].pH, 7.8);
+    EXPECT_TRUE(State.FeedEntered);
+    EXPECT_TRUE(State.FeedApplied);
+    EXPECT_TRUE(State.ProjectDirty);
+    EXPECT_TRUE(PrintEnabled());
+    // The whole design was recalculated (the product selection re-applied), then the flows.
+    EXPECT_NE(std::find(views.calls.begin(), views.calls.end(), "LoadProductSelection"),
+              views.calls.end());
+    EXPECT_EQ(flowsApplied, 1);
+    EXPECT_FALSE(feed->btnApply->isEnabled());
+}
+
+TEST_F(FeedWindow, EmptyAnalysisIsStoredButNotAppliedAndTheEngineerIsSentBack) {
+    ProgramViews views;
+    DesignViews* previous = SetDesignViews(&views);
+    ClearDefaultWater();
+    State.FeedApplied = true;
+    EnablePrintMenu();
+    boxes.answer(MsgResult::OK);
+    Hooks().ApplyFeed();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Please enter Feedwater!");
+    EXPECT_FALSE(State.FeedEntered);
+    EXPECT_FALSE(State.FeedApplied);
+    EXPECT_FALSE(PrintEnabled());
+    EXPECT_TRUE(feed->isShown()); // hidden for the message, shown again
+    EXPECT_EQ(flowsApplied, 1);
+    EXPECT_EQ(Streams[AppliedFeedStream].IonConc[IonNa], 0.0);
+
+    // Silica only: no charges, but a TDS, so the feed counts as entered.
+    TypeIon(IonSiO2, 0, "20");
+    Hooks().ApplyFeed();
+    EXPECT_TRUE(State.FeedEntered);
+    EXPECT_TRUE(State.FeedApplied);
+    SetDesignViews(previous);
+}
+
+TEST_F(FeedWindow, ApplyWithAPendingEditOnlyTakesTheCell) {
+    RecordingViews views;
+    State.FeedApplied = true;
+    const StreamInfo before = Streams[AppliedFeedStream];
+    feed->gridIons[0]->setCurrentCell(IonCa, 0);
+    QKeyEvent nine(QEvent::KeyPress, 0, Qt::NoModifier, "9");
+    QApplication::sendEvent(feed->gridIons[0], &nine);
+    Hooks().ApplyFeed();
+    EXPECT_FALSE(feed->EditPending);
+    EXPECT_EQ(Cell(IonCa, 0), "9.00");
+    EXPECT_EQ(feed->txtTDS[0]->text(), "10.00");
+    EXPECT_FALSE(State.FeedApplied); // the key cleared it and nothing applied it again
+    EXPECT_EQ(Streams[AppliedFeedStream].IonConc, before.IonConc);
+    EXPECT_TRUE(views.calls.empty()); // no recalculation of its own
+    EXPECT_EQ(flowsApplied, 1);
+}
+
+TEST_F(FeedWindow, SeawaterBoxIsTakenByApplyNotByOk) {
+    EXPECT_FALSE(State.SeawaterFlag);
+    State.FeedApplied = true;
+    feed->btnApply->setEnabled(false);
+    feed->chkSeawater->click();
+    EXPECT_FALSE(State.FeedApplied);
+    EXPECT_TRUE(feed->btnApply->isEnabled());
+    EXPECT_FALSE(State.SeawaterFlag);
+
+    feed->btnOk->click();
+    EXPECT_FALSE(feed->isShown());
+    EXPECT_FALSE(FeedActive);
+    EXPECT_FALSE(State.SeawaterFlag);
+    EXPECT_TRUE(State.FeedApplied);
+    EXPECT_EQ(flowsApplied, 1);
+
+    Hooks().ApplyFeed();
+    EXPECT_TRUE(State.SeawaterFlag);
+    EXPECT_EQ(flowsApplied, 2);
+}
+
+TEST_F(FeedWindow, ActivationShowsTheAppliedAnalysisAgain) {
+    TypeIon(IonCa, 0, "40.08"); // 2 meq/l against 2 meq/l of chloride
+    TypeIon(IonCl, 0, "70.9");
+    Hooks().ApplyFeed();
+    TypeIon(IonMg, 0, "0.3"); // not applied
+    feed->btnOk->click();    // OK applies it...
+    FlushEvents();
+    TypeIon(IonK, 0, "7"); // ...this one is not
+    Hooks().ShowFeed();
+    FlushEvents();
+    // The window was hidden; showing it again activates it from the applied feed.
+    EXPECT_EQ(Cell(IonMg, 0), "0.30");
+    EXPECT_EQ(Cell(IonCa, 0), "40.08");
+    EXPECT_EQ(Row(IonK), Empty);
+    EXPECT_TRUE(FeedActive);
+}
+
+TEST_F(FeedWindow, ApplyFromAnotherWindowBeforeTheFeedWindowIsOpenKeepsTheAppliedFeed) {
+    TypeIon(IonCa, 0, "40.08");
+    TypeIon(IonCl, 0, "70.9");
+    Hooks().ApplyFeed();
+    const IonArray applied = Streams[AppliedFeedStream].IonConc;
+    UnloadDataForms();
+    EXPECT_FALSE(FeedLoaded);
+    Hooks().ApplyFeed();
+    ASSERT_TRUE(FeedLoaded);
+    EXPECT_FALSE(forms::Find<dlgFeed>()->isShown());
+    for (int i = 0; i < IonCount; ++i) // CO3 and CO2 recomputed: equal to rounding
+        EXPECT_NEAR(Streams[AppliedFeedStream].IonConc[i], applied[i], 1e-12) << i;
+    EXPECT_TRUE(State.FeedApplied);
+}
+
+TEST_F(FeedWindow, PHBoxOutsideTwoToThirteenIsReplacedBySeven) {
+    for (const char* ok : {"2", "13", "8.2"}) {
+        Leave(0, ok);
+        EXPECT_EQ(feed->editText[0]->text(), ok);
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+    for (const char* bad : {"1.9", "13.1"}) {
+        boxes.clear();
+        boxes.answer(MsgResult::OK);
+        Leave(0, bad);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  "The Feed pH must be between 2 and 13\r\n\r\npH 7.0 will be assumed!");
+        EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel");
+        EXPECT_EQ(feed->editText[0]->text(), "7.0");
+    }
+}
+
+TEST_F(FeedWindow, EnteredTdsRescalesEveryIonAndLeavingTheBoxUntouchedChangesNothing) {
+    TypeIon(IonCa, 0, "10.004");
+    TypeIon(IonCl, 0, "10.004");
+    TypeIon(IonNa, 0, "0");
+    TypeIon(IonHCO3, 0, "0");
+    // 10.004 + 10.004 shows 20.01 against the totals' 10.00 + 10.00: leaving the box as the
+    // window wrote it keeps the analysis.
+    ASSERT_EQ(feed->editText[2]->text(), "20.01");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(feed->editText[2], &out);
+    EXPECT_EQ(feed->IonValues[IonCa], 10.004);
+
+    Leave(2, "0"); // nothing happens
+    EXPECT_EQ(feed->IonValues[IonCa], 10.004);
+    Leave(2, "40"); // twice the shown totals (20.00)
+    EXPECT_EQ(Cell(IonCa, 0), "20.01");
+    EXPECT_EQ(Cell(IonCl, 0), "20.01");
+    EXPECT_NEAR(feed->IonValues[IonCa], 20.01, 1e-12); // reloaded through the cell texts
+    EXPECT_NEAR(Streams[WorkingFeedStream].IonConc[IonCa], 20.008, 1e-12);
+}
+
+TEST_F(FeedWindow, NumericBoxesDropKeysThatAreNoNumber) {
+    QLineEdit* box = feed->editText[1];
+    box->clear();
+    for (const char* key : {"2", "a", "-", "5", ".", "5"}) {
+        QKeyEvent ev(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(box, &ev);
+    }
+    EXPECT_EQ(box->text(), "25.5");
+}
+
+// The gypsum water of the calculation's tests at pH 7.5 and 25 deg C, membrane rejection 0.9925:
+// CaSO4 s = 0.219534 (recovery 0.781753), BaSO4 s = 12.0189, silica 62.5 of 125 mg/l (recovery
+// 1 / (2 - 0.0075) = 0.50188), iron 0.025 / 0.1 (3 / (4 - 0.0075) = 0.75141).
+TEST_F(FeedWindow, SaturationPanelOfTheWindowsAnalysis) {
+    ClearDefaultWater();
+    TypeIon(IonCa, 0, "200.4");
+    TypeIon(IonSO4, 0, "480.3");
+    TypeIon(IonBa, 0, "0.1");
+    TypeIon(IonSiO2, 0, "62.5");
+    TypeIon(IonFe, 0, "0.025");
+    Leave(0, "7.5");
+    EXPECT_EQ(feed->txtCaSO4Sat->text(), "22.0%");
+    EXPECT_EQ(feed->lblRCaSO4->text(), "78.2%");
+    EXPECT_EQ(feed->txtBaSO4Sat->text(), "1,201.9%");
+    EXPECT_EQ(feed->lblRBaSO4->text(), "Sat'd");
+    EXPECT_EQ(feed->lblRBaSO4->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(feed->txtSiO2Sat->text(), "50.0%");
+    EXPECT_EQ(feed->lblRSiO2->text(), "50.2%");
+    EXPECT_EQ(feed->txtFeSat->text(), "25.0%");
+    EXPECT_EQ(feed->lblRIron->text(), "75.1%");
+    EXPECT_EQ(feed->txtCaF2Sat->text(), "0.0%");
+    EXPECT_EQ(feed->lblRCaF2->text(), "100%");
+    EXPECT_EQ(feed->txtPO4Sat->text(), "0%");
+    EXPECT_EQ(feed->txtLSI->text(), "-3.43");
+    EXPECT_EQ(feed->txtSDSI->text(), "-7.00");
+    EXPECT_EQ(feed->lblIonicStr->text(), QString::fromStdString(FormatNumber(0.02000235154)));
+    // Without barium the row is black again with a recovery of 100%.
+    TypeIon(IonBa, 0, "0");
+    EXPECT_EQ(feed->txtBaSO4Sat->text(), "0.0%");
+    EXPECT_EQ(feed->lblRBaSO4->text(), "100%");
+    EXPECT_EQ(feed->lblRBaSO4->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    // A membrane type outside the table takes R = 0.98: 3 / (4 - 0.02) = 0.75377.
+    Projects[0].Membrane.Type = 9;
+    feed->RefreshTotals();
+    EXPECT_EQ(feed->lblRIron->text(), "75.4%");
+}
+
+TEST_F(FeedWindow, WaterFileSavedAndLoadedBack) {
+    ScriptedFileDialogs dialogs;
+    TypeIon(IonCa, 0, "40.08");
+    TypeIon(IonSO4, 0, "96.06");
+    feed->editText[0]->setText("7.25");
+    feed->txtStreamName->setText("Lake intake");
+    feed->chkSeawater->setChecked(true);
+    const std::string path = dir.file("lake.h2o");
+    dialogs.choose(path);
+    feed->btnSave->click();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].title, "Save Water Analysis");
+    EXPECT_TRUE(dialogs.asked()[0].overwritePrompt);
+    EXPECT_EQ(WaterFile, path);
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    // Change the window and the balance record, then load the file back.
+    feed->chkSeawater->setChecked(false);
+    TypeIon(IonCa, 0, "1");
+    feed->txtStreamName->setText("other");
+    NaAdded = 5;
+    FeedBalanced = true;
+    State.FeedApplied = true;
+    const IonArray applied = Streams[AppliedFeedStream].IonConc;
+    dialogs.choose(path);
+    feed->btnLoad->click();
+    EXPECT_EQ(dialogs.asked()[1].title, "Load Water Analysis");
+    EXPECT_EQ(Cell(IonCa, 0), "40.08");
+    EXPECT_EQ(Cell(IonSO4, 1), "2.0000");
+    EXPECT_EQ(feed->editText[0]->text(), "7.25");
+    EXPECT_EQ(feed->txtStreamName->text(), "Lake intake");
+    EXPECT_TRUE(State.SeawaterFlag);
+    EXPECT_TRUE(feed->chkSeawater->isChecked());
+    EXPECT_EQ(NaAdded, 0.0);
+    EXPECT_FALSE(FeedBalanced);
+    EXPECT_TRUE(State.FeedApplied); // shown, not applied
+    EXPECT_EQ(Streams[AppliedFeedStream].IonConc, applied);
+}
+
+TEST_F(FeedWindow, WaterFileErrorsChangeNothing) {
+    ScriptedFileDialogs dialogs;
+    TypeIon(IonCa, 0, "40");
+    // Cancel: the name is emptied and nothing else happens.
+    WaterFile = "old.h2o";
+    dialogs.cancel();
+    feed->btnLoad->click();
+    EXPECT_EQ(WaterFile, "");
+    // A file that is not there.
+    dialogs.choose(dir.file("missing.h2o"));
+    boxes.answer(MsgResult::OK);
+    feed->btnLoad->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "ReadStreamFile Error");
+    EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel");
+    EXPECT_EQ(Cell(IonCa, 0), "40.00");
+    // A save into a folder that does not exist.
+    dialogs.choose(dir.file("no/such/folder/w.h2o"));
+    boxes.answer(MsgResult::OK);
+    feed->btnSave->click();
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, "WriteStreamFile Error");
+}
+
+TEST_F(FeedWindow, NewProjectClearsTheSeawaterBoxAndTheBalanceRecord) {
+    feed->chkSeawater->setChecked(true);
+    State.SeawaterFlag = true;
+    NaAdded = 3;
+    ClAdded = -1;
+    FeedBalanced = true;
+    State.ProjectDirty = false;
+    NewProject();
+    EXPECT_FALSE(State.SeawaterFlag);
+    EXPECT_EQ(NaAdded, 0.0);
+    EXPECT_EQ(ClAdded, 0.0);
+    EXPECT_FALSE(FeedBalanced);
+    // New closes the data windows; the window opened again starts with the box clear.
+    Hooks().ShowFeed();
+    EXPECT_FALSE(forms::Find<dlgFeed>()->chkSeawater->isChecked());
+}
