@@ -2,6 +2,7 @@
 
 #include "platform/qt/file_dialog_service.h"
 
+#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
@@ -54,10 +55,26 @@ bool QtPrinterService::setCurrentPrinter(const std::string& name) {
     return false;
 }
 
+std::unique_ptr<QPrinter> QtPrinterService::makePrinter(const std::string& name) const {
+    std::unique_ptr<QPrinter> printer;
+    if (name == PdfPrinterName) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
+        if (info.isNull()) return nullptr;
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    const auto chosen = layouts_.find(name);
+    if (chosen != layouts_.end()) printer->setPageLayout(chosen->second);
+    return printer;
+}
+
 std::unique_ptr<QPrinter> QtPrinterService::newDocument() {
     const std::string name = currentPrinter();
+    std::string file;
     if (name == PdfPrinterName) {
-        std::string file = pdfFileName_;
+        file = pdfFileName_;
         if (file.empty()) {
             FileDialogRequest request;
             request.mode = FileDialogRequest::Mode::Save;
@@ -68,12 +85,15 @@ std::unique_ptr<QPrinter> QtPrinterService::newDocument() {
             if (!chosen.accepted || chosen.fileName.empty()) return nullptr;
             file = chosen.fileName;
         }
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString(file));
-        return printer;
     }
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
-    if (info.isNull()) return nullptr;
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> printer = makePrinter(name);
+    if (printer && !file.empty()) printer->setOutputFileName(QString::fromStdString(file));
+    return printer;
+}
+
+void QtPrinterService::printerSetup(const std::string& name, QWidget* parent) {
+    std::unique_ptr<QPrinter> printer = makePrinter(name);
+    if (!printer) return;
+    QPageSetupDialog dialog(printer.get(), parent);
+    if (dialog.exec() == QDialog::Accepted) layouts_[name] = printer->pageLayout();
 }

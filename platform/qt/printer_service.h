@@ -2,11 +2,15 @@
 // The printers behind one service: the platform's printers and a "PDF file" printer that is
 // always in the list, so a report can be printed on a machine without a printer. The program
 // keeps one current printer, chosen by the print dialog.
+#include <QPageLayout>
+
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QPrinter;
+class QWidget;
 
 constexpr const char* PdfPrinterName = "PDF file";
 
@@ -21,6 +25,9 @@ class PrinterService {
     // A printer set up for a new document on the current printer; nullptr when there is none
     // to be had (the PDF file's name was not given).
     virtual std::unique_ptr<QPrinter> newDocument() = 0;
+    // The platform's printer set-up (paper, orientation) for the named printer; what is chosen
+    // there applies to that printer's next documents.
+    virtual void printerSetup(const std::string& name, QWidget* parent) = 0;
 };
 
 // The service in force; without one installed, the program's Qt printers.
@@ -28,12 +35,13 @@ PrinterService& Printers();
 // Installs a service (not owned); nullptr restores the default. Returns the previous one.
 PrinterService* SetPrinterService(PrinterService* service);
 
-class QtPrinterService final : public PrinterService {
+class QtPrinterService : public PrinterService {
   public:
     std::vector<std::string> printerNames() override;
     std::string currentPrinter() override;
     bool setCurrentPrinter(const std::string& name) override;
     std::unique_ptr<QPrinter> newDocument() override;
+    void printerSetup(const std::string& name, QWidget* parent) override;
 
     // The file the "PDF file" printer writes. When empty, each document asks for a name through
     // the file-dialog service.
@@ -41,6 +49,9 @@ class QtPrinterService final : public PrinterService {
     const std::string& pdfFileName() const { return pdfFileName_; }
 
   private:
+    std::unique_ptr<QPrinter> makePrinter(const std::string& name) const;
+
+    std::map<std::string, QPageLayout> layouts_; // chosen in the set-up, by printer
     std::string current_; // empty: the platform's default printer, else "PDF file"
     std::string pdfFileName_;
 };
