@@ -46,6 +46,10 @@ dlgProjectInfo::dlgProjectInfo() : Form(FormKind::MdiChild) {
     setWindowTitle("HYX Tarnvel - System Info");
     bindFlags(&ProjectInfoLoaded, &ProjectInfoActive);
     QWidget* area = centralWidget();
+    // The narrow 8-point face of the other input windows.
+    QFont face("Liberation Sans");
+    face.setPixelSize(11);
+    area->setFont(face);
     auto* grid = new QGridLayout(area);
     for (int i = 0; i < 5; ++i) {
         auto* box = new QLineEdit(area);

@@ -5,6 +5,7 @@
 #include "shell/shell_hooks.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -50,6 +51,10 @@ int16_t VolumeUnitForMass(int16_t massUnit) {
 dlgUnits::dlgUnits() : Form(FormKind::MdiChild) {
     setWindowTitle("HYX Tarnvel - Units");
     QWidget* area = centralWidget();
+    // The narrow 8-point face of the other input windows.
+    QFont face("Liberation Sans");
+    face.setPixelSize(11);
+    area->setFont(face);
     // The design size is small: the five combos fill the width, the buttons go in two rows
     // below them.
     auto* grid = new QGridLayout(area);
