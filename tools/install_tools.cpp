@@ -1,5 +1,8 @@
 #include "tools/install_tools.h"
 
 #include "shell/shell_hooks.h"
+#include "tools/dose_calc_window.h"
 
-void InstallTools() {}
+void InstallTools() {
+    InstallDoseCalc();
+}

@@ -1,0 +1,575 @@
+#include "tools/dose_calc_window.h"
+
+#include "chemistry/chemicals.h"
+#include "chemistry/day_tank.h"
+#include "chemistry/design_state.h"
+#include "chemistry/project.h"
+#include "chemistry/report_lines.h"
+#include "chemistry/units.h"
+#include "chemistry/utilities.h"
+#include "platform/qt/printer_service.h"
+#include "platform/qt/spin_button.h"
+#include "reports/report_context.h"
+#include "shell/project_commands.h"
+#include "shell/settings.h"
+#include "shell/shell_hooks.h"
+#include "tests/chemistry/design_fixture.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/temp_dir.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+void Flush() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+std::string T(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+std::string T(const QLabel* label) {
+    return label->text().toStdString();
+}
+double V(const QLineEdit* box) {
+    return ParseNumber(T(box));
+}
+
+void Leave(QLineEdit* box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box, &out);
+}
+void Key(QLineEdit* box, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(box, &press);
+}
+// A value typed (or pasted) into the box, then Enter.
+void Enter(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    Key(box, Qt::Key_Return, "\r");
+}
+// A value typed into the box, then the box left.
+void TypeAndLeave(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    Leave(box);
+}
+
+void ExpectRel(double actual, double expected, const char* what, double rel = 1e-4) {
+    EXPECT_NEAR(actual, expected, std::fabs(expected) * rel) << what;
+}
+
+// The design the calculator starts from: 100 m3/hr of feed at 75 % recovery (feed flow four
+// times the concentrate's), product 3 "Fenwick X" (fully active, gravity 1.155) at 3 mg/l, a
+// 1 m3 day tank at 10 % stored; shown in m3/hr, kg and m^3.
+constexpr double Gravity = 1.155;
+// The day-tank solution's gravity: 1 / (1 - 0.1 (1 - 1/1.155)).
+const double SolutionGravity = 1 / (1 - 0.1 * (1 - 1 / Gravity));
+// 100 m3/hr x 24 hr x 3 g/m3 = 7.2 kg a day of fully active product.
+constexpr double ProductPerDay = 7.2;
+// Solution pumped: 7.2 kg / 0.1 = 72 kg a day, / (1000 s) m3: 0.003 / s m3/hr.
+const double PumpM3h = 0.003 / SolutionGravity;
+const double TankDays = SolutionGravity / 0.072;           // 1 m3 at 0.072 / s m3 a day
+const double ChemMass = SolutionGravity * 0.1 * 1000;      // kg of product in the tank
+const double ChemVolume = SolutionGravity * 0.1 / Gravity; // m3 of product
+const double FeedFlowM3s = 100.0 / 3600;
+
+class DoseCalcWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        design_fixture::FreshDesign();
+        ProductWorkList.assign(4, ProductWork{});
+        ProductWorkCount = 3;
+        auto product = [](int i, const char* name, double active, double sg) {
+            ProductWorkList[i].Name = name;
+            ProductWorkList[i].ActiveFraction = active;
+            ProductWorkList[i].SpecificGravity = sg;
+        };
+        product(1, " Alpha   ", 0.5, 1.2);
+        product(2, "Beta", 0.8, 0);
+        product(3, "Fenwick X", 1.0, Gravity);
+        FlowUnit = 13;
+        MassUnit = 0;
+        VolumeUnit = 2;
+        ProjectData& p = Projects[0];
+        p.FeedFlow = FlowToInternal(100, 13);
+        p.ConcFlow = p.FeedFlow / 4;
+        p.SysRecoveryPct = 75;
+        p.ProductIndex = 3;
+        p.FeedDose = 3;
+        p.DayTanks[0].Volume = 1;
+        p.DayTanks[0].ActiveFraction = 0.1;
+        DoseValues = DoseValueSet{};
+        LastDoseValues = DoseValueSet{};
+        DayTankSGResult = 0;
+        Hooks() = ShellHooks{};
+        InstallDoseCalc();
+        previousPrinters_ = SetPrinterService(&printers);
+        ReportSourceHooks().Today = [] { return QDate(2026, 12, 13); };
+        savedOptions_ = PrintOptions;
+    }
+    void TearDown() override {
+        forms::DestroyAll();
+        Flush();
+        RegisterDataForm(DataForm::DoseCalc, nullptr);
+        Hooks() = ShellHooks{};
+        SetPrinterService(previousPrinters_);
+        ReportSourceHooks() = ReportSources{};
+        PrintOptions = savedOptions_;
+        ClearLines();
+        InitUnits();
+    }
+
+    // The main window's command.
+    frmDoseCalc& Open() {
+        Hooks().ShowDoseCalc();
+        return forms::Get<frmDoseCalc>();
+    }
+
+    TempDir dir;
+    QtPrinterService printers;
+
+  private:
+    PrinterService* previousPrinters_ = nullptr;
+    std::array<bool, 4> savedOptions_{};
+};
+} // namespace
+
+TEST_F(DoseCalcWindow, ActivationStartsFromTheDesign) {
+    frmDoseCalc& w = Open();
+    EXPECT_TRUE(DoseCalcLoaded);
+    EXPECT_TRUE(DoseCalcActive);
+    EXPECT_EQ(w.windowTitle(), "HYX-Dose and Calculator Utility");
+
+    // Products, trimmed, then the six treatment chemicals; the design's product selected.
+    std::vector<std::string> entries;
+    for (int i = 0; i < w.cbScale->count(); ++i)
+        entries.push_back(w.cbScale->itemText(i).toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Alpha", "Beta", "Fenwick X", "Sulfuric Acid",
+                                                 "Hydrochloric Acid", "Sodium Carbonate", "Lime",
+                                                 "Sodium Hydroxide", "Sodium Chloride"}));
+    EXPECT_EQ(w.cbScale->currentIndex(), 2);
+    EXPECT_EQ(T(w.Label1), "ChemHYX");
+    EXPECT_EQ(DoseProductName, "Fenwick X");
+    EXPECT_DOUBLE_EQ(DoseProductSG, Gravity);
+
+    // The boxes.
+    EXPECT_EQ(T(w.editPPM), "3.0");
+    EXPECT_EQ(T(w.editConcPPM), "12.0");
+    EXPECT_EQ(T(w.EditFlow), "100.0");
+    EXPECT_EQ(T(w.lblFeedFlow), "Feed Water Flow - m3/hr");
+    EXPECT_EQ(T(w.lblPumpRate), "Pumping rate - m3/hr");
+    EXPECT_EQ(T(w.EditPump), FormatNumber(PumpM3h));
+    EXPECT_EQ(T(w.editTankDays), FormatNumber(TankDays));
+    EXPECT_EQ(T(w.editTankVolume), "1.0");
+    EXPECT_EQ(T(w.lblVolume), "m^3");
+    EXPECT_EQ(T(w.EditDayActive), "10.00%");
+    EXPECT_EQ(T(w.editActive), "100.00%");
+    EXPECT_TRUE(w.optMass[0]->isChecked());
+    EXPECT_TRUE(w.optVolume[2]->isChecked());
+
+    // The values, worked by hand.
+    const DoseValueSet& v = DoseValues;
+    ExpectRel(v.FeedPpm, 3, "feed dose");
+    ExpectRel(v.ConcPpm, 12, "concentrate dose");
+    ExpectRel(v.Flow, FeedFlowM3s, "flow");
+    ExpectRel(v.ProductPerDay, ProductPerDay, "product a day");
+    ExpectRel(v.TankVolume, 1, "tank volume");
+    ExpectRel(v.ChemMass, ChemMass, "product in the tank");
+    ExpectRel(v.ChemVolume, ChemVolume, "product volume");
+    ExpectRel(v.WaterVolume, 1 - ChemVolume, "water");
+    ExpectRel(FlowFromInternal(v.PumpRate, 13), PumpM3h, "pump rate");
+    ExpectRel(v.TankDays, TankDays, "tank days");
+    ExpectRel(DayTankSGResult, 1.01360, "solution gravity", 1e-5);
+
+    // The make-up of one tank.
+    EXPECT_EQ(T(w.lblRawRate), "7.2");
+    EXPECT_EQ(T(w.lblRawMassRate), "kg/day");
+    EXPECT_EQ(T(w.lblDayChemHYX), "101.4");
+    EXPECT_EQ(T(w.lblUnitsDayChemHYX), "kg");
+    EXPECT_EQ(T(w.lblDayChemHYXVolume), "0.0878");
+    EXPECT_EQ(T(w.lblDayChemHYXVolUnits), "m^3");
+    EXPECT_EQ(T(w.lblWater), "0.912");
+    EXPECT_EQ(T(w.lblUnitsDayWater), "m^3 Water");
+    EXPECT_EQ(T(w.lblSpGrAvg), "1.01");
+    EXPECT_TRUE(w.lblActiveWarning->isHidden());
+}
+
+TEST_F(DoseCalcWindow, DesignWithoutProductOrFlow) {
+    Projects[0].ProductIndex = 0;
+    Projects[0].FeedFlow = 0;
+    Projects[0].DayTanks[0] = DayTankInfo{};
+    frmDoseCalc& w = Open();
+    // Entry 0 with its own active fraction and gravity; the doses keep the window's texts.
+    EXPECT_EQ(w.cbScale->currentIndex(), 0);
+    EXPECT_EQ(T(w.Label1), "Other");
+    EXPECT_EQ(T(w.editActive), "50.00%");
+    EXPECT_DOUBLE_EQ(DoseProductSG, 1.2);
+    EXPECT_EQ(T(w.editPPM), "1.5");
+    EXPECT_EQ(T(w.editConcPPM), "6.0");
+    EXPECT_EQ(T(w.EditFlow), "100.0");
+    // 1.5 mg/l of half-active product in 100 m3/hr: 7.2 kg a day; the day tank from its box.
+    ExpectRel(DoseValues.ProductPerDay, 7.2, "product a day");
+    ExpectRel(DoseValues.DayTankFraction, 0.1, "day tank fraction");
+    ExpectRel(DoseValues.TankVolume, 100.001, "tank volume");
+
+    // A product without a gravity of its own counts as 1.155.
+    Projects[0].ProductIndex = 2;
+    w.hideForm();
+    w.showForm();
+    EXPECT_EQ(w.cbScale->currentIndex(), 1);
+    EXPECT_DOUBLE_EQ(DoseProductSG, 1.155);
+    EXPECT_EQ(T(w.editActive), "80.00%");
+}
+
+TEST_F(DoseCalcWindow, EditsFollowTheCalculation) {
+    frmDoseCalc& w = Open();
+    // A concentrate dose of 8 at 75 %: 2 in the feed, and the product a day scaled by 2/3.
+    Enter(w.editConcPPM, "8");
+    EXPECT_EQ(T(w.editPPM), "2.0");
+    ExpectRel(DoseValues.ProductPerDay, ProductPerDay * 2 / 3, "product a day");
+    EXPECT_EQ(T(w.lblRawRate), "4.8");
+
+    // Twice the tank days: the volume follows; the product in the tank is the days' product,
+    // 30 days x 4.8 kg.
+    const double days = DoseValues.TankDays;
+    Enter(w.editTankDays, QString::fromStdString(GeneralNumber(2 * days)));
+    ExpectRel(DoseValues.TankVolume, 2.0, "tank volume doubled");
+    ExpectRel(DoseValues.TankDays, 2 * days, "days derived again");
+    ExpectRel(DoseValues.ChemMass, 2 * days * 4.8, "product in the tank");
+
+    // A day-tank fraction below 10 % shows the warning.
+    TypeAndLeave(w.EditDayActive, "5");
+    EXPECT_EQ(T(w.EditDayActive), "5.00%");
+    EXPECT_FALSE(w.lblActiveWarning->isHidden());
+}
+
+TEST_F(DoseCalcWindow, TypedValuesAndTheirFloors) {
+    struct Case {
+        QLineEdit* frmDoseCalc::*box;
+        const char* typed;
+        double shown; // the box's value afterwards, in its display unit
+    };
+    const Case cases[] = {
+        {&frmDoseCalc::EditDayActive, "1", 0.01}, // one percent
+        {&frmDoseCalc::editActive, "1", 1.0},     // all of it
+        {&frmDoseCalc::EditDayActive, "50", 0.5},  {&frmDoseCalc::editActive, "50", 0.5},
+        {&frmDoseCalc::editActive, "150", 1.0},    {&frmDoseCalc::EditDayActive, "0", 0.01},
+        {&frmDoseCalc::editActive, "0", 0.01},     {&frmDoseCalc::editPPM, "0", 0.01},
+        {&frmDoseCalc::editTankVolume, "0", 0.01}, {&frmDoseCalc::EditFlow, "0", 4.3808e-8},
+    };
+    frmDoseCalc& w = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* box = w.*c.box;
+        SCOPED_TRACE(box->objectName().toStdString());
+        w.hideForm();
+        w.showForm(); // from the design again
+        TypeAndLeave(box, c.typed);
+        ExpectRel(V(box), c.shown, "shown", 1e-3);
+    }
+
+    // Retyping the value a box shows leaves the stored value at its full precision.
+    w.hideForm();
+    w.showForm();
+    const double rate = DoseValues.PumpRate;
+    ASSERT_NE(FlowToInternal(V(w.EditPump), 13), rate);
+    Enter(w.EditPump, w.EditPump->text());
+    EXPECT_EQ(DoseValues.PumpRate, rate);
+
+    // The minus key does not reach the box; digits do.
+    w.editPPM->setText("3");
+    w.editPPM->setCursorPosition(0);
+    Key(w.editPPM, Qt::Key_Minus, "-");
+    EXPECT_EQ(T(w.editPPM), "3");
+    Key(w.editPPM, Qt::Key_1, "1");
+    EXPECT_EQ(T(w.editPPM), "13");
+}
+
+TEST_F(DoseCalcWindow, NegativeEntryRestoresEveryValue) {
+    struct Case {
+        QLineEdit* frmDoseCalc::*box;
+        const char* pasted;
+    };
+    const Case cases[] = {
+        {&frmDoseCalc::editPPM, "-5"},       {&frmDoseCalc::editConcPPM, "-12"},
+        {&frmDoseCalc::editTankDays, "-14"}, {&frmDoseCalc::editTankVolume, "-1"},
+        {&frmDoseCalc::editActive, "-50%"},
+    };
+    frmDoseCalc& w = Open();
+    // A changed state first, so that the restore is of the last values, not the design's.
+    Enter(w.editTankVolume, "2");
+    const DoseValueSet before = DoseValues;
+    const std::string massShown = T(w.lblDayChemHYX);
+    for (const Case& c : cases) {
+        QLineEdit* box = w.*c.box;
+        SCOPED_TRACE(box->objectName().toStdString());
+        const std::string shown = T(box);
+        ScriptedMessages boxes;
+        boxes.answer(MsgResult::OK);
+        Enter(box, c.pasted);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  "Negative or zero values not allowed, resetting to last values.");
+        EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel");
+        const DoseValueSet& v = DoseValues;
+        EXPECT_EQ(v.FeedPpm, before.FeedPpm);
+        EXPECT_EQ(v.ConcPpm, before.ConcPpm);
+        EXPECT_EQ(v.Flow, before.Flow);
+        EXPECT_EQ(v.PumpRate, before.PumpRate);
+        EXPECT_EQ(v.TankDays, before.TankDays);
+        EXPECT_EQ(v.TankVolume, before.TankVolume);
+        EXPECT_EQ(v.ActiveFraction, before.ActiveFraction);
+        EXPECT_EQ(v.DayTankFraction, before.DayTankFraction);
+        EXPECT_EQ(v.ProductPerDay, before.ProductPerDay);
+        EXPECT_EQ(v.WaterVolume, before.WaterVolume);
+        EXPECT_EQ(v.ChemMass, before.ChemMass);
+        EXPECT_EQ(v.ChemVolume, before.ChemVolume);
+        // The display shows the restored values.
+        EXPECT_EQ(T(box), shown);
+        EXPECT_EQ(T(w.lblDayChemHYX), massShown);
+    }
+}
+
+TEST_F(DoseCalcWindow, MassAndVolumeUnits) {
+    frmDoseCalc& w = Open();
+    // Pounds: the shown product a day converted in place, with a blank before "/day".
+    w.optMass[1]->click();
+    EXPECT_EQ(T(w.lblRawRate), FormatNumber(ProductPerDay * 2.204));
+    EXPECT_EQ(T(w.lblRawMassRate), "lb /day");
+    EXPECT_EQ(T(w.lblDayChemHYX), FormatNumber(ChemMass * 2.204));
+    EXPECT_EQ(T(w.lblUnitsDayChemHYX), "lb");
+    EXPECT_EQ(DoseMassUnit, 1);
+    EXPECT_EQ(MassUnit, 0); // the program's own stays
+    Enter(w.editPPM, "3");
+    EXPECT_EQ(T(w.lblRawMassRate), "lb/day");
+
+    // Each volume unit brings its pump unit; the program's volume unit follows.
+    struct Case {
+        int option;
+        const char* volume;
+        const char* pump;
+        int16_t pumpUnit;
+        double litres; // of the unit
+    };
+    const Case cases[] = {
+        {0, "liter", "Liter/hr", 11, 1},        {1, "Gal", "Gal/hr", 5, 3.785},
+        {2, "m^3", "m3/hr", 13, 1000},          {3, "barrel", "Bbl/hr", 7, 158.99},
+        {4, "milliliter", "ml/min", 15, 0.001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        w.optVolume[c.option]->click();
+        EXPECT_EQ(VolumeUnit, c.option);
+        EXPECT_EQ(DoseVolumeUnit, c.option);
+        EXPECT_EQ(PumpFlowUnit, c.pumpUnit);
+        EXPECT_EQ(T(w.lblVolume), c.volume);
+        EXPECT_EQ(T(w.lblPumpRate), std::string("Pumping rate - ") + c.pump);
+        EXPECT_EQ(T(w.lblUnitsDayWater), std::string(c.volume) + " Water");
+        ExpectRel(V(w.editTankVolume), 1000 / c.litres, "tank volume", 1e-3);
+        ExpectRel(V(w.EditPump), FlowFromInternal(DoseValues.PumpRate, c.pumpUnit), "pump", 1e-3);
+        ExpectRel(V(w.EditPump), FlowFromInternal(FlowToInternal(PumpM3h, 13), c.pumpUnit),
+                  "pump worked", 1e-3);
+        ExpectRel(DoseValues.TankVolume, 1, "tank kept", 1e-3);
+    }
+
+    // The next activation returns to the program's mass unit and keeps the volume chosen.
+    w.hideForm();
+    w.showForm();
+    EXPECT_TRUE(w.optMass[0]->isChecked());
+    EXPECT_EQ(T(w.lblRawMassRate), "kg/day");
+    EXPECT_TRUE(w.optVolume[4]->isChecked());
+    EXPECT_EQ(T(w.lblPumpRate), "Pumping rate - ml/min");
+}
+
+TEST_F(DoseCalcWindow, SpinButtons) {
+    struct Case {
+        QLineEdit* frmDoseCalc::*box;
+        SpinButton* frmDoseCalc::*spin;
+        const char* start;
+        bool up;
+        double result;
+    };
+    const Case cases[] = {
+        {&frmDoseCalc::EditFlow, &frmDoseCalc::spinFlow, "1000", true, 1100},
+        {&frmDoseCalc::EditFlow, &frmDoseCalc::spinFlow, "1001", true, 1501},
+        {&frmDoseCalc::EditFlow, &frmDoseCalc::spinFlow, "600", false, 595},
+        {&frmDoseCalc::EditFlow, &frmDoseCalc::spinFlow, "0.1", false, 4.3808e-8},
+        {&frmDoseCalc::editPPM, &frmDoseCalc::spinPPM, "60", false, 55},
+        {&frmDoseCalc::editPPM, &frmDoseCalc::spinPPM, "10", true, 10.2},
+        {&frmDoseCalc::editPPM, &frmDoseCalc::spinPPM, "0.1", false, 0.1},
+        {&frmDoseCalc::editConcPPM, &frmDoseCalc::spinConc, "0.1", false, 0.01},
+        {&frmDoseCalc::editConcPPM, &frmDoseCalc::spinConc, "20", true, 21},
+        {&frmDoseCalc::editTankDays, &frmDoseCalc::spinTankDays, "3", true, 3.1},
+        {&frmDoseCalc::editTankDays, &frmDoseCalc::spinTankDays, "0.1", false, 0.1},
+        {&frmDoseCalc::editTankVolume, &frmDoseCalc::SpinVol, "20", true, 21},
+        {&frmDoseCalc::editTankVolume, &frmDoseCalc::SpinVol, "60", false, 55},
+        {&frmDoseCalc::EditDayActive, &frmDoseCalc::spinDay, "10%", true, 0.11},
+        {&frmDoseCalc::EditDayActive, &frmDoseCalc::spinDay, "1%", false, 0.01},
+        {&frmDoseCalc::editActive, &frmDoseCalc::spinActive, "50%", true, 0.55},
+        {&frmDoseCalc::editActive, &frmDoseCalc::spinActive, "95%", true, 1.0},
+        {&frmDoseCalc::editActive, &frmDoseCalc::spinActive, "30%", false, 0.25},
+        {&frmDoseCalc::editActive, &frmDoseCalc::spinActive, "1%", false, 0.01},
+    };
+    frmDoseCalc& w = Open();
+    for (const Case& c : cases) {
+        QLineEdit* box = w.*c.box;
+        SCOPED_TRACE(box->objectName().toStdString() + " from " + c.start);
+        w.hideForm();
+        w.showForm();
+        box->setText(c.start);
+        SpinButton* spin = w.*c.spin;
+        if (c.up)
+            emit spin->spinUp();
+        else
+            emit spin->spinDown();
+        ExpectRel(V(box), c.result, "after the step", 1e-3);
+    }
+
+    // The pump rate: a tenth less dilutes the tank a ninth more, the same product delivered.
+    w.hideForm();
+    w.showForm();
+    const double fraction = DoseValues.DayTankFraction;
+    const double rate = FlowFromInternal(DoseValues.PumpRate, 13);
+    const double stepped = ParseNumber(FormatNumber(V(w.EditPump) * 0.9)); // as the box shows it
+    emit w.spinPump->spinDown();
+    ExpectRel(DoseValues.DayTankFraction, fraction * rate / stepped, "day-tank fraction");
+    ExpectRel(DoseValues.ProductPerDay, ProductPerDay, "product a day");
+}
+
+TEST_F(DoseCalcWindow, ChoosingProductsAndChemicals) {
+    ProjectData& p = Projects[0];
+    p.AcidChoice[1] = true;
+    p.ChemDose[1] = 50;
+    frmDoseCalc& w = Open();
+    // Sulfuric acid dosed in the design: its dose, the chemical's strength and gravity.
+    w.cbScale->setCurrentIndex(3);
+    EXPECT_EQ(T(w.editPPM), "50.0");
+    EXPECT_EQ(T(w.editConcPPM), "200.0");
+    EXPECT_EQ(T(w.editActive), "96.00%");
+    EXPECT_EQ(T(w.Label1), "Other");
+    EXPECT_DOUBLE_EQ(DoseProductSG, 1.8355);
+    EXPECT_EQ(DoseProductName, "Sulfuric Acid");
+
+    // Another product: its active fraction, the usual gravity, the doses as they were.
+    w.cbScale->setCurrentIndex(0);
+    EXPECT_EQ(T(w.editActive), "50.00%");
+    EXPECT_EQ(T(w.editPPM), "50.0");
+    EXPECT_DOUBLE_EQ(DoseProductSG, 1.155);
+
+    // A chemical weaker than the day tank lowers the day tank to its strength.
+    TypeAndLeave(w.EditDayActive, "45");
+    w.cbScale->setCurrentIndex(4); // hydrochloric acid, not dosed in the design
+    EXPECT_EQ(T(w.editActive), "37.50%");
+    EXPECT_EQ(T(w.EditDayActive), "37.50%");
+    EXPECT_EQ(T(w.editPPM), "50.0");
+
+    // With the design's acid dose at 0 the click shows 1.
+    p.ChemDose[1] = 0;
+    w.cbScale->setCurrentIndex(3);
+    EXPECT_EQ(T(w.editPPM), "1.0");
+    EXPECT_EQ(T(w.editConcPPM), "4.0");
+
+    // Reset: the design's flow and product again.
+    Enter(w.EditFlow, "50");
+    w.btnReset->click();
+    EXPECT_EQ(T(w.EditFlow), "100.0");
+    EXPECT_EQ(w.cbScale->currentIndex(), 2);
+    EXPECT_EQ(T(w.editPPM), "3.0");
+    EXPECT_EQ(T(w.editActive), "100.00%");
+    ExpectRel(DoseValues.ProductPerDay, ProductPerDay, "product a day");
+}
+
+TEST_F(DoseCalcWindow, OkStoresTheTankCancelDoesNot) {
+    frmDoseCalc& w = Open();
+    w.btnCancel->click();
+    EXPECT_FALSE(w.isShown());
+    EXPECT_FALSE(DoseCalcActive);
+    EXPECT_TRUE(DoseCalcLoaded);
+    EXPECT_FALSE(State.DayTankValid);
+
+    // OK with the design's tank as it was: valid, nothing to save.
+    w.showForm();
+    w.btnOK->click();
+    EXPECT_FALSE(w.isShown());
+    EXPECT_TRUE(State.DayTankValid);
+    EXPECT_FALSE(State.ProjectDirty);
+    EXPECT_DOUBLE_EQ(Projects[0].DayTanks[0].Volume, 1);
+
+    // A new tank in gallons: stored in m3, and the project has changed.
+    State.DayTankValid = false;
+    w.showForm();
+    w.optVolume[1]->click();
+    Enter(w.editTankVolume, "500");
+    TypeAndLeave(w.EditDayActive, "20");
+    w.btnOK->click();
+    ExpectRel(Projects[0].DayTanks[0].Volume, 500 * 0.003785, "tank in m3");
+    ExpectRel(Projects[0].DayTanks[0].ActiveFraction, 0.2, "fraction");
+    EXPECT_TRUE(State.DayTankValid);
+    EXPECT_TRUE(State.ProjectDirty);
+
+    // Empty boxes: a gallon-sized tank of 1000/264.2 in the window's unit, 10 %.
+    w.showForm();
+    w.editTankVolume->setText("0");
+    w.EditDayActive->setText("0%");
+    w.btnOK->click();
+    ExpectRel(Projects[0].DayTanks[0].Volume, 1000 / 264.2 * 0.003785, "floor tank");
+    ExpectRel(Projects[0].DayTanks[0].ActiveFraction, 0.1, "floor fraction");
+
+    // New and Open close the calculator.
+    UnloadDataForm(DataForm::DoseCalc);
+    EXPECT_FALSE(forms::IsLoaded<frmDoseCalc>());
+    EXPECT_FALSE(DoseCalcLoaded);
+}
+
+TEST_F(DoseCalcWindow, PrintDataAndHelp) {
+    const std::string pdf = dir.file("daytank.pdf");
+    ASSERT_TRUE(printers.setCurrentPrinter(PdfPrinterName));
+    printers.setPdfFileName(pdf);
+    PrintOptions = {false, true, false, false};
+    frmDoseCalc& w = Open();
+    w.btnPrint->click();
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    // The day-tank page alone, with the window's values and units.
+    std::istringstream lines(pages[0]);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    auto row = [&](const std::string& label) {
+        for (const std::string& r : rows)
+            if (r.find(label) != std::string::npos) return r;
+        return std::string("<no row " + label + ">");
+    };
+    EXPECT_TRUE(PageHas(pages[0], "Day Tank and Dosing Pump Design and Information"));
+    EXPECT_FALSE(PageHas(pages[0], "Orvenne"));
+    EXPECT_FALSE(PageHas(pages[0], "Disclaimer"));
+    EXPECT_TRUE(PageHas(row("Feed Dose:"), "3.0"));
+    EXPECT_TRUE(PageHas(row("Concentrate Dose:"), "12.0"));
+    EXPECT_TRUE(PageHas(row("Mass Flow of Fenwick X:"), "7.2"));
+    EXPECT_TRUE(PageHas(row("Mass Flow of Fenwick X:"), "kg/day"));
+    EXPECT_TRUE(PageHas(row("Mass Chemical to Fill Day Tank:"), "101.4"));
+    EXPECT_TRUE(PageHas(row("Days storage"), FormatNumber(TankDays)));
+
+    ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    w.btnHelp->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The day-tank and dosing-pump calculator: starts from the design's flow, product and doses,
+// lets the engineer change any of them, the pump rate, the tank and the active fractions, and
+// shows what one full day tank needs. OK stores the tank into the design; Print Data prints
+// the day-tank page alone.
+#include "platform/qt/form.h"
+
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class SpinButton;
+
+extern bool DoseCalcLoaded;
+extern bool DoseCalcActive;
+
+class frmDoseCalc : public Form {
+    Q_OBJECT
+  public:
+    frmDoseCalc();
+
+    // The Reset command: the design's flow, product and dose again.
+    void resetData();
+    // Fills the window from the design (every activation).
+    void LoadFormData();
+    // The boxes into the calculator's values (the previous ones kept for a refused entry).
+    void ReadFormData();
+    // Reads the boxes, recalculates after a change of input `code` and shows every value.
+    void RecalcFormData(int16_t code);
+
+    void cbScale_Click();
+    void optMass_Click(int index);
+    void optVolume_Click(int index);
+    void btnOK_Click();
+    void btnCancel_Click();
+    void btnHelp_Click();
+    void btnPrint_Click();
+    void btnReset_Click();
+
+    // True while the window rewrites its own boxes and options.
+    bool UpdatingBoxes = false;
+
+    QComboBox* cbScale = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* editPPM = nullptr;
+    SpinButton* spinPPM = nullptr;
+    QLineEdit* editConcPPM = nullptr;
+    SpinButton* spinConc = nullptr;
+    QLabel* lblFeedFlow = nullptr;
+    QLineEdit* EditFlow = nullptr;
+    SpinButton* spinFlow = nullptr;
+    QLabel* lblPumpRate = nullptr;
+    QLineEdit* EditPump = nullptr;
+    SpinButton* spinPump = nullptr;
+    QLineEdit* editTankDays = nullptr;
+    SpinButton* spinTankDays = nullptr;
+    QLineEdit* editTankVolume = nullptr;
+    SpinButton* SpinVol = nullptr;
+    QLabel* lblVolume = nullptr;
+    QLineEdit* EditDayActive = nullptr;
+    SpinButton* spinDay = nullptr;
+    QLineEdit* editActive = nullptr;
+    SpinButton* spinActive = nullptr;
+    QLabel* lblRawRate = nullptr;
+    QLabel* lblRawMassRate = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* lblDayChemHYX = nullptr;
+    QLabel* lblUnitsDayChemHYX = nullptr;
+    QLabel* lblDayChemHYXVolume = nullptr;
+    QLabel* lblDayChemHYXVolUnits = nullptr;
+    QLabel* lblWater = nullptr;
+    QLabel* lblUnitsDayWater = nullptr;
+    QLabel* lblSpGrAvg = nullptr;
+    QLabel* lblActiveWarning = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    std::array<QRadioButton*, 4> optMass{};
+    QGroupBox* Frame2 = nullptr;
+    std::array<QRadioButton*, 5> optVolume{};
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnHelp = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnReset = nullptr;
+
+  protected:
+    void formLoad() override;
+    void formActivate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The input code of a box (its place in boxes_), -1 for any other control.
+    int codeOf(const QObject* w) const;
+    void BoxLostFocus(int code);
+    void Spin(int code, bool up);
+    // Doses and active fraction of the selected entry; onClick: a click, not an activation.
+    void SelectedEntryValues(bool onClick);
+    void ShowLabel1();
+    void ShowVolumeLabels();
+    void SelectEntry(int entry);
+
+    // The eight boxes by input code: feed dose, concentrate dose, flow, pump rate, tank days,
+    // tank volume, day-tank fraction, active fraction.
+    std::array<QLineEdit*, 8> boxes_{};
+};
+
+// The pump's flow unit that goes with a volume unit.
+int16_t PumpUnitFor(int16_t volumeUnit);
+
+// Puts the calculator into the shell's hooks and the data windows that New and Open close.
+void InstallDoseCalc();
