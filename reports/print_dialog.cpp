@@ -19,7 +19,7 @@
 
 namespace {
 constexpr int DialogWidth = 5850;  // twips
-constexpr int DialogHeight = 3900; // twips
+constexpr int DialogHeight = 3480; // twips
 
 // Sections: full report, results summary, graphs, dosing and day tank.
 constexpr int FullReport = 0;
@@ -45,7 +45,7 @@ dlgPrint::dlgPrint() : Form(FormKind::TopLevel) {
 
     frDestination = new QGroupBox("Print Destination", c);
     frDestination->setObjectName("frDestination");
-    frDestination->setGeometry(10, 150, 370, 92);
+    frDestination->setGeometry(10, 150, 370, 66);
     rbPrinter = new QRadioButton("Printer", frDestination);
     rbPrinter->setObjectName("rbPrinter");
     rbPrinter->setGeometry(12, 26, 76, 22);
