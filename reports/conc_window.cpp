@@ -3,6 +3,7 @@
 #include "chemistry/app_paths.h"
 #include "chemistry/conc_results.h"
 #include "chemistry/design_state.h"
+#include "chemistry/feed_analysis.h"
 #include "chemistry/fixed_text.h"
 #include "chemistry/message_service.h"
 #include "chemistry/project.h"
@@ -10,17 +11,16 @@
 #include "chemistry/units.h"
 #include "chemistry/utilities.h"
 #include "chemistry/water_file.h"
+#include "platform/qt/grid.h"
 #include "shell/program.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 bool ConcLoaded = false;
 bool ConcActive = false;
@@ -34,17 +34,20 @@ constexpr int PanelRow = 15;  // rows of the saturation panel
 constexpr int NameWidth = 74; // the ion names beside a grid
 constexpr int CationRows = 9;
 constexpr int AnionRows = 7;
-constexpr double CaCO3Equiv = 50.045;
 
-const QColor CationColour(224, 224, 224);
-const QColor AnionColour(192, 255, 255);
+QColor ToQColor(const Rgb& rgb) {
+    return QColor(rgb.R, rgb.G, rgb.B);
+}
+
+// The halves' colours are the feed window's grid colours.
+const QColor CationBack = ToQColor(CationColour);
+const QColor AnionBack = ToQColor(AnionColour);
 
 QColor ColourOf(VerdictColour c) {
     // The button face is the window system's own colour.
     if (c == VerdictColour::ButtonFace)
         return QApplication::palette("QPushButton").button().color();
-    const Rgb rgb = ColourRgb(c);
-    return QColor(rgb.R, rgb.G, rgb.B);
+    return ToQColor(ColourRgb(c));
 }
 
 void Paint(QLabel* label, const QColor& fore, const QColor& back) {
@@ -107,8 +110,8 @@ dlgConc::dlgConc() : Form(FormKind::MdiChild) {
     Label5 = label("", 4 + halfWidth + 2, top, halfWidth, 196);
     Label6->setAutoFillBackground(true);
     Label5->setAutoFillBackground(true);
-    Label6->setPalette(QPalette(CationColour));
-    Label5->setPalette(QPalette(AnionColour));
+    Label6->setPalette(QPalette(CationBack));
+    Label5->setPalette(QPalette(AnionBack));
     const std::array<int, 2> rows{CationRows, AnionRows};
     for (int g = 0; g < 2; ++g) {
         const int x0 = g == 0 ? 8 : 8 + halfWidth + 2;
@@ -117,20 +120,15 @@ dlgConc::dlgConc() : Form(FormKind::MdiChild) {
         for (int col = 0; col < 3; ++col) // the last head may run past its column
             label(heads[col], gridX + col * colPx, top + 2, col == 2 ? colPx + 10 : colPx, RowPx,
                   centre);
-        auto* grid = new QTableWidget(rows[g], 3, c);
+        auto* grid = new Grid(rows[g], 3, c);
         grid->setObjectName(g == 0 ? "gridIons0" : "gridIons1");
-        grid->horizontalHeader()->hide();
-        grid->verticalHeader()->hide();
-        grid->verticalHeader()->setMinimumSectionSize(RowPx);
-        grid->verticalHeader()->setDefaultSectionSize(RowPx);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Shown, never edited.
         grid->setSelectionMode(QAbstractItemView::NoSelection);
         grid->setFocusPolicy(Qt::NoFocus);
-        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->setFrameShape(QFrame::NoFrame);
-        grid->setPalette(QPalette(g == 0 ? CationColour : AnionColour));
-        grid->setGeometry(gridX, top + 2 + RowPx, 3 * colPx, rows[g] * RowPx);
+        grid->SetRowHeight(RowPx);
+        grid->SetBackColor(g == 0 ? CationBack : AnionBack);
+        grid->move(gridX, top + 2 + RowPx);
         gridIons[g] = grid;
     }
     for (int i = 0; i < IonCount; ++i) {
@@ -265,20 +263,18 @@ void dlgConc::formResize() {
 }
 
 void dlgConc::InitGrid(int g) {
-    QTableWidget* grid = gridIons[g];
+    Grid* grid = gridIons[g];
     for (int col = 0; col < 3; ++col) {
-        grid->setColumnWidth(col, TwipsToPixels(ColumnTwips));
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            auto* item = new QTableWidgetItem();
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid->setItem(row, col, item);
-        }
+        grid->SetColWidth(col, ColumnTwips);
+        grid->SetColAlignment(col, 1);
     }
     const int first = g == 0 ? 0 : CationRows;
     const int last = g == 0 ? CationRows - 1 : IonCount - 1;
     for (int i = first; i <= last; ++i)
         txtIonName[i]->setText(Q(GetIonName(i)));
-    grid->setCurrentCell(0, 0);
+    grid->SetRow(0);
+    grid->SetCol(0);
+    grid->clearSelection(); // the current cell is not marked: nothing here is edited
 }
 
 void dlgConc::ShowTemperatureUnit() {
@@ -291,14 +287,15 @@ void dlgConc::LoadFormData() {
         ionCopy_[i] = GetStreamIon(ConcentrateStream, i);
     editColumn_ = 0;
     for (int g = 0; g < 2; ++g) {
-        QTableWidget* grid = gridIons[g];
-        const int row0 = grid->currentRow();
-        const int col0 = grid->currentColumn();
-        for (int r = 0; r < grid->rowCount(); ++r) {
+        Grid* grid = gridIons[g];
+        const int row0 = grid->Row();
+        const int col0 = grid->Col();
+        for (int r = 0; r < grid->Rows(); ++r) {
             cellText_ = FormatPattern(ionCopy_[g == 0 ? r : r + CationRows], "0.00");
             CommitCell(g, r);
         }
-        grid->setCurrentCell(row0, col0);
+        grid->SetRow(row0);
+        grid->SetCol(col0);
     }
     const std::string name = GetStreamName(ConcentrateStream);
     if (!IsBlank(name)) editConc->setText(Q(TrimRight(name)));
@@ -311,9 +308,9 @@ void dlgConc::LoadFormData() {
 }
 
 void dlgConc::CommitCell(int g, int row) {
-    QTableWidget* grid = gridIons[g];
-    const int row0 = grid->currentRow();
-    const int col0 = grid->currentColumn();
+    Grid* grid = gridIons[g];
+    const int row0 = grid->Row();
+    const int col0 = grid->Col();
     const int n = g == 0 ? row : row + CationRows;
     const double v = ReadLocaleNumber(cellText_).value_or(0);
     const double e = GetIonEquivWeight(n);
@@ -324,59 +321,43 @@ void dlgConc::CommitCell(int g, int row) {
     } else if (editColumn_ >= 0 && editColumn_ <= 2) {
         double mg = v;
         if (editColumn_ == 1) mg = v * e;
-        if (editColumn_ == 2) mg = v / CaCO3Equiv * e;
+        if (editColumn_ == 2) mg = v / CaCO3EquivWeight * e;
         ionCopy_[n] = mg;
         ShowCellText(g, 0, row, FormatPattern(mg, "####0.00"));
         if (e != 0) {
             ShowCellText(g, 1, row, FormatPattern(mg / e, "##0.0000"));
-            ShowCellText(g, 2, row, FormatPattern(mg * CaCO3Equiv / e, "####0.00"));
+            ShowCellText(g, 2, row, FormatPattern(mg * CaCO3EquivWeight / e, "####0.00"));
         }
     }
-    grid->setCurrentCell(row0, col0);
+    grid->SetRow(row0);
+    grid->SetCol(col0);
 }
 
 void dlgConc::ShowCellText(int g, int column, int row, const std::string& text) {
-    QTableWidget* grid = gridIons[g];
-    grid->setCurrentCell(row, column);
-    if (QTableWidgetItem* item = grid->item(row, column)) item->setText(Q(text));
+    Grid* grid = gridIons[g];
+    grid->SetCol(column);
+    grid->SetRow(row);
+    grid->SetText(Q(text));
 }
 
-void dlgConc::ShowCarbonateRows() {
-    txtTDS[2]->setText(Q(FormatPattern(ionCopy_[IonCO2], "0.00")));
-    txtIons[2]->setText("0.0000");
-    txtCACO3[2]->setText("0.00");
-    const double e = GetIonEquivWeight(IonCO3);
-    txtTDS[3]->setText(Q(FormatPattern(ionCopy_[IonCO3], "0.00")));
-    txtIons[3]->setText(Q(FormatPattern(ionCopy_[IonCO3] / e, "0.0000")));
-    txtCACO3[3]->setText(Q(FormatPattern(ionCopy_[IonCO3] * CaCO3Equiv / e, "0.00")));
-}
-
-void dlgConc::RefreshTotals() {
-    ShowCarbonateRows();
-    struct Sums {
-        double mg = 0, meq = 0, ppm = 0;
-    };
-    auto sum = [this](int first, int last) {
-        Sums s;
-        for (int i = first; i <= last; ++i) {
-            const double e = GetIonEquivWeight(i);
-            s.mg += ionCopy_[i];
-            if (e != 0 && i != IonSiO2) { // silica counts in mg/l only
-                s.meq += ionCopy_[i] / e;
-                s.ppm += ionCopy_[i] * CaCO3Equiv / e;
-            }
-        }
-        return s;
-    };
-    const Sums cations = sum(0, CationRows - 1);
-    const Sums anions = sum(CationRows, IonCO3);
-    for (int k = 0; k < 2; ++k) {
-        const Sums& s = k == 0 ? cations : anions;
-        txtTDS[k]->setText(Q(FormatPattern(s.mg, "0.00")));
-        txtIons[k]->setText(Q(FormatPattern(s.meq, "0.0000")));
-        txtCACO3[k]->setText(Q(FormatPattern(s.ppm, "0.00")));
+void dlgConc::ShowCarbonateRows(const FeedTotalTexts& texts) {
+    for (int k : {2, 3}) {
+        txtTDS[k]->setText(Q(texts.Mg[k]));
+        txtIons[k]->setText(Q(texts.Meq[k]));
+        txtCACO3[k]->setText(Q(texts.CaCO3[k]));
     }
-    lblText[2]->setText(Q(FormatPattern(cations.mg + anions.mg, "0.00")));
+}
+
+// The feed window's sums: CO3 counts in the anions, CO2 in neither, silica in mg/l only.
+void dlgConc::RefreshTotals() {
+    const FeedTotalTexts texts = FormatFeedTotals(SumFeedTotals(ionCopy_), ionCopy_);
+    ShowCarbonateRows(texts);
+    for (int k : {0, 1}) {
+        txtTDS[k]->setText(Q(texts.Mg[k]));
+        txtIons[k]->setText(Q(texts.Meq[k]));
+        txtCACO3[k]->setText(Q(texts.CaCO3[k]));
+    }
+    lblText[2]->setText(Q(texts.TdsBox));
 }
 
 void dlgConc::ShowVerdict(const ConcVerdict& v) {

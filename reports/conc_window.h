@@ -12,8 +12,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class Grid;
 struct ConcVerdict;
+struct FeedTotalTexts;
 
 extern bool ConcLoaded;
 extern bool ConcActive;
@@ -38,7 +39,7 @@ class dlgConc : public Form {
     QPushButton* btnOk = nullptr;
     QLabel* Label6 = nullptr; // cation background
     QLabel* Label5 = nullptr; // anion background
-    std::array<QTableWidget*, 2> gridIons{};
+    std::array<Grid*, 2> gridIons{};
     std::array<QLabel*, IonCount> txtIonName{};
     // Rows: 0 cation total, 1 anion total, 2 CO2, 3 CO3.
     std::array<QLabel*, 4> txtTDS{};
@@ -73,7 +74,7 @@ class dlgConc : public Form {
   private:
     void InitGrid(int g);
     void RefreshTotals();
-    void ShowCarbonateRows();
+    void ShowCarbonateRows(const FeedTotalTexts& texts);
     void CommitCell(int g, int row);
     void ShowCellText(int g, int column, int row, const std::string& text);
     void ShowTemperatureUnit();

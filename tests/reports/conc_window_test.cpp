@@ -6,6 +6,7 @@
 #include "chemistry/recalc.h"
 #include "chemistry/utilities.h"
 #include "chemistry/water_file.h"
+#include "platform/qt/grid.h"
 #include "shell/program_views.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
@@ -118,6 +119,11 @@ TEST_F(ConcWindow, ShowsTheConcentrateRoundedWithItsTotals) {
         EXPECT_EQ(w.windowTitle(), "Concentrate Data");
         EXPECT_NEAR(w.widthTwips(), 9200, TwipsPerPixel);
         EXPECT_NEAR(w.heightTwips(), 6900, TwipsPerPixel);
+        for (int g = 0; g < 2; ++g)
+            for (int col = 0; col < 3; ++col)
+                EXPECT_EQ(w.gridIons[g]->ColAlignment(col), 1) << "numbers align right";
+        EXPECT_EQ(w.gridIons[0]->Rows(), 9);
+        EXPECT_EQ(w.gridIons[1]->Rows(), 7);
         EXPECT_EQ(w.txtIonName[0]->text(), "Calcium");
         EXPECT_EQ(w.txtIonName[16]->text(), "Carbonate");
         EXPECT_EQ(w.txtIonName[17]->text(), "CO2");
