@@ -4,6 +4,7 @@
 #include "chemistry/design_state.h"
 #include "chemistry/design_views.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +26,8 @@ class RecordingViews final : public DesignViews {
     std::vector<bool> convertingWhileWriting;
     ConcVerdict lastVerdict;
     std::vector<std::string> tdsLabels;
+    // What the product-selection window does when loaded or updated (e.g. evaluate the product).
+    std::function<void()> productSelection;
 
     bool IsLoaded(DesignWindow w) const override { return loaded.count(w) > 0; }
     bool IsActive(DesignWindow w) const override { return active.count(w) > 0; }
@@ -48,8 +51,14 @@ class RecordingViews final : public DesignViews {
                           const std::string& conc) override {
         tdsLabels = {feed, perm, conc};
     }
-    void LoadProductSelection() override { calls.push_back("LoadProductSelection"); }
-    void UpdateProductSelection() override { calls.push_back("UpdateProductSelection"); }
+    void LoadProductSelection() override {
+        calls.push_back("LoadProductSelection");
+        if (productSelection) productSelection();
+    }
+    void UpdateProductSelection() override {
+        calls.push_back("UpdateProductSelection");
+        if (productSelection) productSelection();
+    }
     void ShowProductStatus() override { calls.push_back("ShowProductStatus"); }
     void ShowConcVerdict(const ConcVerdict& v) override {
         calls.push_back("ShowConcVerdict");
