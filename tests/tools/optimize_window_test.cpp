@@ -11,7 +11,6 @@
 #include "tests/chemistry/design_fixture.h"
 #include "tests/chemistry/recording_views.h"
 #include "tests/support/scripted_messages.h"
-#include "tools/install_tools.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,7 +46,7 @@ class OptimizeWindow : public testing::Test {
         design_fixture::FreshDesign();
         Hooks() = ShellHooks{};
         ReportSourceHooks() = ReportSources{};
-        InstallTools();
+        InstallOptimizeWindow();
         RegisterDataForm(DataForm::Flows, [this] { ++flowsUnloaded; });
         RegisterDataForm(DataForm::Graph, [this] { ++graphUnloaded; });
         Hooks().ResultsActive = [this] { return resultsActive; };
@@ -273,7 +272,7 @@ TEST_F(OptimizeWindow, NewProjectClearsTheMaximisedMark) {
     int earlierSetup = 0;
     Hooks() = ShellHooks{};
     Hooks().NewProjectSetup = [&] { ++earlierSetup; };
-    InstallTools();
+    InstallOptimizeWindow();
     RecoveryMaximized = true;
     Hooks().NewProjectSetup();
     EXPECT_EQ(earlierSetup, 1);
