@@ -260,14 +260,14 @@ void wndMain::menuFileExit_Click() {
 bool wndMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mdi_->viewport() && event->type() == QEvent::MouseButtonPress)
         sendToBackIfMaximized();
-    // A menu shortcut typed in a text box of this window or its children runs the command: a
-    // box must not claim it (a line edit under X11 takes Ctrl+U to clear its whole line).
+    // Ctrl+U typed in a text box of this window or its children opens the units window: a line
+    // edit under X11 would take it to clear its whole line. The boxes keep their other keys
+    // (Ctrl+A selects their text).
     if (event->type() == QEvent::ShortcutOverride) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
-        if (widget && widget->window() == this)
-            for (const auto& item : items_)
-                if (item.second->isEnabled() && item.second->shortcut() == keys) return true;
+        if (widget && widget->window() == this && keys == menuItem("menuOptionsUnits")->shortcut())
+            return true;
     }
     return Form::eventFilter(watched, event);
 }

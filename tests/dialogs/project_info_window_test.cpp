@@ -198,20 +198,27 @@ TEST_F(ProjectInfoWindow, FocusByKeySelectsTheTextAndFocusByClickDoesNot) {
     EXPECT_EQ(w.editText[1]->selectedText(), "Client");
 }
 
-TEST_F(ProjectInfoWindow, MenuShortcutKeysInATextBoxAreLeftToTheMenu) {
-    SetTexts(Projects[0], {"Name", "", "", "", ""});
+TEST_F(ProjectInfoWindow, CtrlUInATextBoxIsLeftToTheUnitsCommand) {
+    // A box that claims every key, as a line edit under X11 claims Ctrl+U to clear its line.
+    struct GreedyBox : QLineEdit {
+        using QLineEdit::QLineEdit;
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::ShortcutOverride) {
+                e->accept();
+                return true;
+            }
+            return QLineEdit::event(e);
+        }
+    };
     dlgProjectInfo& w = Open();
-    w.editText[0]->selectAll();
-    w.editText[0]->setModified(true);
+    auto* box = new GreedyBox(w.centralWidget());
     auto claimedByBox = [&](QKeyCombination keys) {
         QKeyEvent override(QEvent::ShortcutOverride, keys.key(), keys.keyboardModifiers());
         override.ignore();
-        QCoreApplication::sendEvent(w.editText[0], &override);
+        QCoreApplication::sendEvent(box, &override);
         return override.isAccepted();
     };
-    // Save As and Units; under X11 a line edit would take Ctrl+U to clear its line.
-    EXPECT_FALSE(claimedByBox(Qt::CTRL | Qt::Key_A));
-    EXPECT_FALSE(claimedByBox(Qt::CTRL | Qt::Key_U));
-    EXPECT_TRUE(claimedByBox(Qt::CTRL | Qt::Key_C)) << "the box keeps its other keys";
-    EXPECT_EQ(w.editText[0]->text(), "Name");
+    EXPECT_FALSE(claimedByBox(Qt::CTRL | Qt::Key_U)) << "the menu's Units key";
+    EXPECT_TRUE(claimedByBox(Qt::CTRL | Qt::Key_A)) << "the box keeps its other keys";
+    EXPECT_TRUE(claimedByBox(Qt::CTRL | Qt::Key_C));
 }
