@@ -5,6 +5,7 @@
 #include "chemistry/feed_analysis.h"
 #include "chemistry/fixed_text.h"
 #include "chemistry/project.h"
+#include "chemistry/recalc.h"
 #include "chemistry/streams.h"
 #include "chemistry/units.h"
 #include "chemistry/utilities.h"
@@ -436,7 +437,7 @@ TEST_F(FeedWindow, ActivationShowsTheAppliedAnalysisAgain) {
     TypeIon(IonCl, 0, "70.9");
     Hooks().ApplyFeed();
     TypeIon(IonMg, 0, "0.3"); // not applied
-    feed->btnOk->click();    // OK applies it...
+    feed->btnOk->click();     // OK applies it...
     FlushEvents();
     TypeIon(IonK, 0, "7"); // ...this one is not
     Hooks().ShowFeed();
@@ -627,4 +628,31 @@ TEST_F(FeedWindow, NewProjectClearsTheSeawaterBoxAndTheBalanceRecord) {
     // New closes the data windows; the window opened again starts with the box clear.
     Hooks().ShowFeed();
     EXPECT_FALSE(forms::Find<dlgFeed>()->chkSeawater->isChecked());
+}
+
+TEST_F(FeedWindow, FeedwaterCommandShowsTheWindowAgainAfterOk) {
+    feed->btnOk->click();
+    FlushEvents();
+    ASSERT_FALSE(feed->isShown());
+    main->menuItem("menuSpecifyFeed")->trigger();
+    EXPECT_TRUE(feed->isShown());
+    EXPECT_TRUE(FeedActive);
+    EXPECT_TRUE(feed->btnApply->isEnabled());
+}
+
+TEST_F(FeedWindow, ChangeOfUnitsConvertsTheTemperatureBox) {
+    ProgramViews views;
+    DesignViews* previous = SetDesignViews(&views);
+    Hooks().ApplyFeed();
+    ASSERT_TRUE(State.FeedApplied);
+    ASSERT_EQ(feed->editText[1]->text(), "25.0");
+    TemperatureUnit = 0;
+    RecalcAll(RecalcCaller::Units);
+    EXPECT_EQ(feed->editText[1]->text(), "77.0");
+    EXPECT_EQ(feed->txtTempUnits->text(), "Deg F");
+    TemperatureUnit = 1;
+    RecalcAll(RecalcCaller::Units);
+    EXPECT_EQ(feed->editText[1]->text(), "25.0");
+    EXPECT_EQ(feed->txtTempUnits->text(), "Deg C");
+    SetDesignViews(previous);
 }
