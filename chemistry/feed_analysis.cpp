@@ -158,7 +158,9 @@ bool ChargeErrorAbove5Pct(double anions, double cations) {
 }
 
 bool ScaleIonsToTDS(IonArray& ions, double newTds, double oldTds) {
-    if (newTds == 0 || oldTds == 0) return false;
+    // A negative TDS (pasted into the box, or totals of negative entries) would turn the
+    // analysis's signs over: treated like 0.
+    if (!(newTds > 0) || !(oldTds > 0)) return false;
     for (double& v : ions)
         v = newTds * v / oldTds;
     return true;

@@ -86,7 +86,7 @@ bool FeedHoldsCharges(double anions, double cations);
 bool ChargeErrorAbove5Pct(double anions, double cations);
 
 // Rescales every ion (CO3 and CO2 included) by newTds / oldTds; false, changing nothing, when
-// either is 0.
+// either is 0 or negative.
 bool ScaleIonsToTDS(IonArray& ions, double newTds, double oldTds);
 
 // One balancing pass: the meq/l text committed into the Na cell (d < 0) or the Cl cell (d > 0),

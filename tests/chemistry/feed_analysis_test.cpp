@@ -193,6 +193,8 @@ TEST_F(FeedAnalysis, RescaleToAnEnteredTds) {
     IonArray before = w;
     EXPECT_FALSE(ScaleIonsToTDS(w, 0, 28.2));
     EXPECT_FALSE(ScaleIonsToTDS(w, 56.4, 0));
+    EXPECT_FALSE(ScaleIonsToTDS(w, -56.4, 28.2));
+    EXPECT_FALSE(ScaleIonsToTDS(w, 56.4, -28.2));
     EXPECT_EQ(w, before);
     EXPECT_TRUE(ScaleIonsToTDS(w, 56.4, 28.2));
     for (int i = 0; i < IonCount; ++i)
