@@ -1,0 +1,430 @@
+#include "tools/graph_charts.h"
+
+#include "chemistry/graph_calc.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QCoreApplication>
+#include <QFont>
+#include <QGraphicsLayout>
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPen>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace graph_charts {
+namespace {
+
+const QString Family = QStringLiteral("Arial");
+
+struct ChartParts {
+    QGraphicsScene* scene = nullptr;
+    QChart* chart = nullptr;
+    // Chart 0: bars of the two series on the species axis, the line at 100 %.
+    QBarSeries* bars = nullptr;
+    QBarSet* withSet = nullptr;
+    QBarSet* withoutSet = nullptr;
+    QLineSeries* maxLine = nullptr;
+    QBarCategoryAxis* species = nullptr;
+    // Charts 1 and 2: the product series and the acid series.
+    QLineSeries* series1 = nullptr;
+    QLineSeries* acid = nullptr;
+    QValueAxis* x = nullptr;
+    QValueAxis* y = nullptr;
+    QValueAxis* y2 = nullptr;
+    std::array<QGraphicsSimpleTextItem*, LabelCount> labels{};
+    std::array<bool, LabelCount> shown{};
+    int warningPoint = 1;
+    QGraphicsLineItem* marker = nullptr;
+    bool markerShown = false;
+    double markerX = 0;
+};
+
+std::array<std::unique_ptr<ChartParts>, ChartCount>& Book() {
+    static std::array<std::unique_ptr<ChartParts>, ChartCount> book;
+    return book;
+}
+
+void DeleteBook() {
+    for (auto& parts : Book()) {
+        if (parts) delete parts->scene; // the scene owns the chart, the chart its series
+        parts.reset();
+    }
+}
+
+QFont TextFont(int points, bool bold = false) {
+    QFont f(Family, points);
+    f.setBold(bold);
+    return f;
+}
+
+QValueAxis* NewValueAxis(const QString& title, double max) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setTitleFont(TextFont(9, true));
+    axis->setLabelsFont(TextFont(8));
+    axis->setRange(0, max);
+    return axis;
+}
+
+// Lays the labels and the marker out over the plot area as it is now.
+void Place(ChartParts& c) {
+    const QRectF plot = c.chart->plotArea();
+    const QSizeF size = c.chart->size();
+    auto place = [&](int label, QPointF at) {
+        QGraphicsSimpleTextItem* item = c.labels[label - 1];
+        item->setPos(at);
+        item->setVisible(c.shown[label - 1] && !item->text().isEmpty());
+    };
+    QGraphicsSimpleTextItem* l1 = c.labels[0];
+    place(1, QPointF(plot.center().x() - l1->boundingRect().width() / 2, plot.top() + 4));
+    place(2, QPointF(8, size.height() - c.labels[1]->boundingRect().height() - 4));
+    QPointF mark = plot.center();
+    if (c.series1 && c.warningPoint >= 1 && c.warningPoint <= c.series1->count())
+        mark = c.chart->mapToPosition(c.series1->at(c.warningPoint - 1), c.series1);
+    place(3, mark + QPointF(-c.labels[2]->boundingRect().width() / 2,
+                            -c.labels[2]->boundingRect().height() - 6));
+    QGraphicsSimpleTextItem* l4 = c.labels[3];
+    place(4, plot.center() - QPointF(l4->boundingRect().width() / 2, l4->boundingRect().height()));
+    if (c.marker) {
+        const bool inside = c.x && c.markerX >= c.x->min() && c.markerX <= c.x->max();
+        if (c.series1 && inside) {
+            const QPointF top = c.chart->mapToPosition(QPointF(c.markerX, c.y->max()), c.series1);
+            const QPointF bottom =
+                c.chart->mapToPosition(QPointF(c.markerX, c.y->min()), c.series1);
+            c.marker->setLine(QLineF(top, bottom));
+        }
+        c.marker->setVisible(c.markerShown && inside);
+    }
+}
+
+void Relayout(ChartParts& c) {
+    if (QGraphicsLayout* layout = c.chart->layout()) layout->activate();
+    Place(c);
+}
+
+std::unique_ptr<ChartParts> Build(int k) {
+    auto c = std::make_unique<ChartParts>();
+    c->scene = new QGraphicsScene;
+    c->scene->setBackgroundBrush(Qt::white);
+    c->chart = new QChart;
+    c->scene->addItem(c->chart);
+    QChart* chart = c->chart;
+    chart->setTitleFont(TextFont(11, true));
+    chart->legend()->setFont(TextFont(8));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(8, 4, 8, 22)); // room for the identification line
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->resize(600, 450);
+
+    if (k == 0) {
+        chart->setTitle("HYXTARNVEL32 - QUICK VIEW");
+        c->withSet = new QBarSet("With HYX PRODUCT ADDED");
+        c->withoutSet = new QBarSet("WITHOUT ANY HYX PRODUCTS");
+        for (int b = 0; b < ::QuickViewBars; ++b) {
+            c->withSet->append(0);
+            c->withoutSet->append(0);
+        }
+        c->bars = new QBarSeries;
+        c->bars->append(c->withSet);
+        c->bars->append(c->withoutSet);
+        chart->addSeries(c->bars);
+        c->maxLine = new QLineSeries;
+        c->maxLine->setName("Maximum Allowable with HYX Products");
+        for (int b = 0; b < ::QuickViewBars; ++b)
+            c->maxLine->append(b, 100);
+        c->maxLine->setPen(QPen(Qt::red, 2, Qt::DashLine));
+        chart->addSeries(c->maxLine);
+        c->species = new QBarCategoryAxis;
+        for (const char* name : QuickViewBarNames)
+            c->species->append(name);
+        c->species->setTitleText("Scaling Species");
+        c->species->setTitleFont(TextFont(9, true));
+        c->species->setLabelsFont(TextFont(8));
+        chart->addAxis(c->species, Qt::AlignBottom);
+        c->y = NewValueAxis("Percent of Saturation in Concentrate", 100);
+        c->y2 = NewValueAxis(QString(), 100);
+        chart->addAxis(c->y, Qt::AlignLeft);
+        chart->addAxis(c->y2, Qt::AlignRight);
+        c->bars->attachAxis(c->species);
+        c->bars->attachAxis(c->y);
+        c->maxLine->attachAxis(c->species);
+        c->maxLine->attachAxis(c->y2);
+    } else {
+        chart->setTitle(k == 1 ? "HYXTARNVEL32 - FEED DOSE vs RECOVERY"
+                               : "HYXTARNVEL32 - DOSE vs FEED pH");
+        c->series1 = new QLineSeries;
+        c->series1->setName("HYX PRODUCT");
+        c->series1->setPointsVisible(true);
+        c->series1->setPen(QPen(QColor(0, 0, 160), 2));
+        c->acid = new QLineSeries;
+        c->acid->setName("ACID TYPE");
+        chart->addSeries(c->series1);
+        chart->addSeries(c->acid);
+        c->x = NewValueAxis(k == 1 ? "PERCENT OVERALL RECOVERY" : "FEEDWATER pH", 1);
+        if (k == 1)
+            c->x->setRange(40, 90);
+        else
+            c->x->setRange(4, 8);
+        c->y = NewValueAxis("HYX PRODUCT - FEED PPM", 10);
+        c->y2 = NewValueAxis("ACID - FEED PPM", 10);
+        chart->addAxis(c->x, Qt::AlignBottom);
+        chart->addAxis(c->y, Qt::AlignLeft);
+        chart->addAxis(c->y2, Qt::AlignRight);
+        c->series1->attachAxis(c->x);
+        c->series1->attachAxis(c->y);
+        c->acid->attachAxis(c->x);
+        c->acid->attachAxis(c->y2);
+        c->marker = new QGraphicsLineItem(chart);
+        c->marker->setPen(QPen(QColor(0, 128, 0), 2, Qt::DashDotLine));
+        c->marker->setVisible(false);
+    }
+
+    const char* designed[ChartCount][LabelCount] = {
+        {"", "  ID:", "", "Out of date: the design has changed since this graph was drawn."},
+        {"Selected Recovery outside plotted area.", "ID: ", "Approx Max Recovery ",
+         "Out of date: the design has changed since this graph was drawn."},
+        {"", "ID:", "EXCEEDS MAX SATURATION ",
+         "Out of date: the design has changed since this graph was drawn."},
+    };
+    for (int l = 0; l < LabelCount; ++l) {
+        auto* item = new QGraphicsSimpleTextItem(designed[k][l], chart);
+        item->setFont(TextFont(l == 3 ? 10 : 9, l == 3 || l == 2));
+        if (l == 3) item->setBrush(QColor(200, 0, 0));
+        if (l == 2) item->setBrush(QColor(200, 0, 0));
+        item->setZValue(10);
+        c->labels[l] = item;
+        c->shown[l] = l == 1; // the identification line shows from the start
+    }
+    ChartParts* raw = c.get();
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, [raw] { Place(*raw); });
+    Relayout(*c);
+    return c;
+}
+
+ChartParts& Parts(int k) {
+    auto& book = Book();
+    if (!book[0]) {
+        static bool registered = false;
+        if (!registered) {
+            qAddPostRoutine(DeleteBook);
+            registered = true;
+        }
+        for (int i = 0; i < ChartCount; ++i)
+            book[i] = Build(i);
+    }
+    return *book[std::clamp(k, 0, ChartCount - 1)];
+}
+
+bool Valid(int k) {
+    return k >= 0 && k < ChartCount;
+}
+
+QValueAxis* Axis(ChartParts& c, const char* name) {
+    if (std::strcmp(name, "Y") == 0) return c.y;
+    if (std::strcmp(name, "Y2") == 0) return c.y2;
+    return c.x;
+}
+
+// A range that shows every point with a little room.
+void FitAxes(ChartParts& c, const std::vector<double>& xs, const std::vector<double>& ys) {
+    if (xs.empty()) return;
+    auto [xmin, xmax] = std::minmax_element(xs.begin(), xs.end());
+    double lo = *xmin, hi = *xmax;
+    if (hi - lo < 1e-9) {
+        lo -= 0.5;
+        hi += 0.5;
+    }
+    c.x->setRange(lo, hi);
+    double top = ys.empty() ? 1 : *std::max_element(ys.begin(), ys.end());
+    c.y->setRange(0, std::max(top * 1.15, 1.0));
+    c.y->applyNiceNumbers();
+}
+
+} // namespace
+
+QChart* Chart(int k) {
+    return Valid(k) ? Parts(k).chart : nullptr;
+}
+QGraphicsScene* Scene(int k) {
+    return Valid(k) ? Parts(k).scene : nullptr;
+}
+
+void SetLabelShown(int k, int label, bool shown) {
+    if (!Valid(k) || label < 1 || label > LabelCount) return;
+    ChartParts& c = Parts(k);
+    c.shown[label - 1] = shown;
+    Place(c);
+}
+bool LabelShown(int k, int label) {
+    return Valid(k) && label >= 1 && label <= LabelCount && Parts(k).shown[label - 1];
+}
+void SetLabelText(int k, int label, const QString& text) {
+    if (!Valid(k) || label < 1 || label > LabelCount) return;
+    ChartParts& c = Parts(k);
+    c.labels[label - 1]->setText(text);
+    Place(c);
+}
+QString LabelText(int k, int label) {
+    if (!Valid(k) || label < 1 || label > LabelCount) return QString();
+    return Parts(k).labels[label - 1]->text();
+}
+void AttachWarningLabel(int k, int point) {
+    if (!Valid(k)) return;
+    Parts(k).warningPoint = point;
+    Place(Parts(k));
+}
+int WarningLabelPoint(int k) {
+    return Valid(k) ? Parts(k).warningPoint : 0;
+}
+
+void SetMarker(int k, bool shown, double x) {
+    if (!Valid(k)) return;
+    ChartParts& c = Parts(k);
+    c.markerShown = shown;
+    c.markerX = x;
+    Place(c);
+}
+bool MarkerShown(int k) {
+    return Valid(k) && Parts(k).markerShown;
+}
+double MarkerX(int k) {
+    return Valid(k) ? Parts(k).markerX : 0;
+}
+
+void ShowQuickView(const QuickViewData& q) {
+    ChartParts& c = Parts(0);
+    for (int b = 0; b < ::QuickViewBars; ++b) {
+        c.withSet->replace(b, q.With[b]);
+        c.withoutSet->replace(b, q.Without[b]);
+    }
+    c.y->setRange(0, q.AxisMax);
+    c.y2->setRange(0, q.AxisMax);
+    c.y->setTitleText(QString::fromStdString(q.AxisTitle));
+    c.withSet->setLabel(QString::fromStdString(q.SeriesLabel));
+    c.shown[0] = false;
+    Relayout(c);
+}
+
+void ShowDoseSweep(int k, const DoseSweepResult& r) {
+    if (k != 1 && k != 2) return;
+    ChartParts& c = Parts(k);
+    QList<QPointF> points;
+    for (size_t i = 0; i < r.X.size() && i < r.Y.size(); ++i)
+        points.append(QPointF(r.X[i], r.Y[i]));
+    c.series1->replace(points);
+    c.series1->setName(QString::fromStdString(r.SeriesLabel));
+    if (k == 2) c.acid->setName(QString::fromStdString(r.AcidSeriesLabel));
+    FitAxes(c, r.X, r.Y);
+    c.shown[0] = r.OutsideLabelShown;
+    c.shown[2] = r.WarningLabelShown;
+    c.warningPoint = r.WarningLabelPoint;
+    c.markerShown = r.MarkerShown;
+    c.markerX = r.MarkerX;
+    Relayout(c);
+}
+
+std::vector<QPointF> SeriesPoints(int k, int group) {
+    std::vector<QPointF> out;
+    if (!Valid(k)) return out;
+    ChartParts& c = Parts(k);
+    QXYSeries* s = k == 0 ? (group == 2 ? c.maxLine : nullptr) : (group == 2 ? c.acid : c.series1);
+    if (s)
+        for (const QPointF& p : s->points())
+            out.push_back(p);
+    return out;
+}
+
+std::vector<double> QuickViewHeights(int series) {
+    ChartParts& c = Parts(0);
+    QBarSet* set = series == 2 ? c.withoutSet : c.withSet;
+    std::vector<double> out;
+    for (int b = 0; b < set->count(); ++b)
+        out.push_back(set->at(b));
+    return out;
+}
+
+QString SeriesName(int k, int group, int series) {
+    if (!Valid(k)) return QString();
+    ChartParts& c = Parts(k);
+    if (k == 0) {
+        if (group == 2) return c.maxLine->name();
+        return series == 2 ? c.withoutSet->label() : c.withSet->label();
+    }
+    return group == 2 ? c.acid->name() : c.series1->name();
+}
+
+QString AxisTitle(int k, const char* axis) {
+    if (!Valid(k)) return QString();
+    ChartParts& c = Parts(k);
+    if (k == 0 && std::strcmp(axis, "X") == 0) return c.species->titleText();
+    return Axis(c, axis)->titleText();
+}
+
+double AxisMax(int k, const char* axis) {
+    if (!Valid(k)) return 0;
+    ChartParts& c = Parts(k);
+    if (k == 0 && std::strcmp(axis, "X") == 0) return ::QuickViewBars - 1;
+    return Axis(c, axis)->max();
+}
+
+bool PaintChart(int k, QPainter& painter, const QRectF& target) {
+    if (!Valid(k) || target.width() <= 0 || target.height() <= 0) return false;
+    ChartParts& c = Parts(k);
+    const QSizeF shown = c.chart->size();
+    const double width = std::max(shown.width(), 600.0);
+    const QSizeF layoutSize(width, width * target.height() / target.width());
+    c.chart->resize(layoutSize);
+    Relayout(c);
+    c.scene->render(&painter, target, QRectF(c.chart->pos(), layoutSize), Qt::IgnoreAspectRatio);
+    c.chart->resize(shown);
+    Relayout(c);
+    return true;
+}
+
+std::string ExportFileName(int k) {
+    return "Chart" + std::to_string(k) + ".svg";
+}
+
+void ExportCharts() {
+    for (int k = 0; k < ChartCount; ++k) {
+        const QSizeF size = Parts(k).chart->size();
+        const QSize pixels(std::max(600, qRound(size.width())),
+                           std::max(400, qRound(size.height())));
+        QSaveFile file(QString::fromStdString(ExportFileName(k)));
+        if (!file.open(QIODevice::WriteOnly)) continue;
+        {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&file);
+            svg.setSize(pixels);
+            svg.setViewBox(QRect(QPoint(0, 0), pixels));
+            svg.setTitle(Parts(k).chart->title());
+            QPainter painter;
+            if (!painter.begin(&svg)) {
+                file.cancelWriting();
+                continue;
+            }
+            PaintChart(k, painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+            painter.end();
+        }
+        file.commit(); // a file that cannot be written keeps its old content
+    }
+}
+
+void ResetCharts() {
+    DeleteBook();
+}
+
+} // namespace graph_charts
