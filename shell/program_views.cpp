@@ -28,6 +28,8 @@ bool ProgramViews::IsLoaded(DesignWindow w) const {
         return Ask(Hooks().ConcLoaded);
     case DesignWindow::Results:
         return Ask(Hooks().ResultsLoaded);
+    case DesignWindow::Graph:
+        return Ask(Hooks().GraphLoaded);
     default:
         return false;
     }
@@ -45,6 +47,8 @@ bool ProgramViews::IsActive(DesignWindow w) const {
         return Ask(Hooks().ConcActive);
     case DesignWindow::Results:
         return Ask(Hooks().ResultsActive);
+    case DesignWindow::Graph:
+        return Ask(Hooks().GraphActive);
     default:
         return false;
     }
@@ -63,6 +67,8 @@ void ProgramViews::ShowConcVerdict(const ConcVerdict& verdict) {
 }
 
 void ProgramViews::ReloadConcWindow() { RunHook(Hooks().ReloadConcWindow); }
+
+void ProgramViews::ShowChartStale(int chart) { RunHook(Hooks().ShowChartStale, chart); }
 
 void ProgramViews::RefreshResults() { RunHook(Hooks().RefreshResults); }
 

@@ -43,7 +43,7 @@ class ProgramViews final : public DesignViews {
     void ShowProductStatus() override;
     void ShowConcVerdict(const ConcVerdict& verdict) override;
     void ReloadConcWindow() override;
-    void ShowChartStale(int) override {}
+    void ShowChartStale(int chart) override;
     void RefreshResults() override;
     void YieldToEvents() override;
 };

@@ -59,6 +59,10 @@ struct ShellHooks {
     // for the report's graph page: paints chart 0..2 into the target rectangle of the
     // painter's device; false when there is nothing to paint.
     std::function<bool(int chart, QPainter& painter, const QRectF& target)> PaintChart;
+    // The graph window: its flags and the out-of-date notice of chart 0..2.
+    std::function<bool()> GraphLoaded;
+    std::function<bool()> GraphActive;
+    std::function<void(int chart)> ShowChartStale;
     // The concentrate window: its flags, a verdict to show (loading the window hidden) and
     // the reload of its analysis.
     std::function<bool()> ConcLoaded;

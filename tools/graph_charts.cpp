@@ -44,6 +44,7 @@ struct ChartParts {
     QValueAxis* x = nullptr;
     QValueAxis* y = nullptr;
     QValueAxis* y2 = nullptr;
+    QString yTitle; // chart 0's Y-axis title as set (shown on two lines)
     std::array<QGraphicsSimpleTextItem*, LabelCount> labels{};
     std::array<bool, LabelCount> shown{};
     int warningPoint = 1;
@@ -73,7 +74,7 @@ QFont TextFont(int points, bool bold = false) {
 QValueAxis* NewValueAxis(const QString& title, double max) {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
-    axis->setTitleFont(TextFont(9, true));
+    axis->setTitleFont(TextFont(8, true));
     axis->setLabelsFont(TextFont(8));
     axis->setRange(0, max);
     return axis;
@@ -94,8 +95,11 @@ void Place(ChartParts& c) {
     QPointF mark = plot.center();
     if (c.series1 && c.warningPoint >= 1 && c.warningPoint <= c.series1->count())
         mark = c.chart->mapToPosition(c.series1->at(c.warningPoint - 1), c.series1);
-    place(3, mark + QPointF(-c.labels[2]->boundingRect().width() / 2,
-                            -c.labels[2]->boundingRect().height() - 6));
+    // Above its point, kept inside the plot area.
+    const QRectF l3 = c.labels[2]->boundingRect();
+    const double x3 = std::clamp(mark.x() - l3.width() / 2, plot.left(),
+                                 std::max(plot.left(), plot.right() - l3.width()));
+    place(3, QPointF(x3, std::max(plot.top(), mark.y() - l3.height() - 6)));
     QGraphicsSimpleTextItem* l4 = c.labels[3];
     place(4, plot.center() - QPointF(l4->boundingRect().width() / 2, l4->boundingRect().height()));
     if (c.marker) {
@@ -312,7 +316,12 @@ void ShowQuickView(const QuickViewData& q) {
     }
     c.y->setRange(0, q.AxisMax);
     c.y2->setRange(0, q.AxisMax);
-    c.y->setTitleText(QString::fromStdString(q.AxisTitle));
+    c.yTitle = QString::fromStdString(q.AxisTitle);
+    // Two lines, so that the title fits beside a short chart.
+    QString shown = c.yTitle.toHtmlEscaped();
+    const int at = shown.indexOf(" at ");
+    if (at > 0) shown.replace(at, 1, "<br>");
+    c.y->setTitleText(shown);
     c.withSet->setLabel(QString::fromStdString(q.SeriesLabel));
     c.shown[0] = false;
     Relayout(c);
@@ -370,6 +379,7 @@ QString AxisTitle(int k, const char* axis) {
     if (!Valid(k)) return QString();
     ChartParts& c = Parts(k);
     if (k == 0 && std::strcmp(axis, "X") == 0) return c.species->titleText();
+    if (k == 0 && std::strcmp(axis, "Y") == 0 && !c.yTitle.isEmpty()) return c.yTitle;
     return Axis(c, axis)->titleText();
 }
 
@@ -384,7 +394,7 @@ bool PaintChart(int k, QPainter& painter, const QRectF& target) {
     if (!Valid(k) || target.width() <= 0 || target.height() <= 0) return false;
     ChartParts& c = Parts(k);
     const QSizeF shown = c.chart->size();
-    const double width = std::max(shown.width(), 600.0);
+    const double width = std::max(shown.width(), 800.0);
     const QSizeF layoutSize(width, width * target.height() / target.width());
     c.chart->resize(layoutSize);
     Relayout(c);

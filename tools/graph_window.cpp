@@ -132,6 +132,7 @@ dlgGraph::dlgGraph() : Form(FormKind::MdiChild) {
         editRecovery[i]->installEventFilter(this);
         spinRecovery[i] = new SpinButton(frRecovery);
         spinRecovery[i]->setObjectName(QString("spinRecovery_%1").arg(i));
+        spinRecovery[i]->setFixedSize(16, editRecovery[i]->sizeHint().height());
         grid->addWidget(lblRecovery[i], i, 0);
         grid->addWidget(editRecovery[i], i, 1);
         grid->addWidget(spinRecovery[i], i, 2);
@@ -191,8 +192,7 @@ dlgGraph::dlgGraph() : Form(FormKind::MdiChild) {
     });
     connect(btnSettings, &QPushButton::clicked, this, &dlgGraph::btnSettings_Click);
     connect(btnSettingsOK, &QPushButton::clicked, this, &dlgGraph::btnSettingsOK_Click);
-    connect(btnSettingsDefaults, &QPushButton::clicked, this,
-            &dlgGraph::btnSettingsDefaults_Click);
+    connect(btnSettingsDefaults, &QPushButton::clicked, this, &dlgGraph::btnSettingsDefaults_Click);
     connect(btnGraph, &QPushButton::clicked, this, &dlgGraph::btnGraph_Click);
     connect(btnPrint, &QPushButton::clicked, this, &dlgGraph::btnPrint_Click);
     connect(btnOK, &QPushButton::clicked, this, &dlgGraph::btnOK_Click);
@@ -224,7 +224,8 @@ void dlgGraph::formActivate() {
     btnSettings->setEnabled(recovery);
     frRecovery->setVisible(recovery);
     // A resolution edited by hand outside 0..2 selects the first option.
-    const int16_t resolution = PrinterResolution >= 0 && PrinterResolution <= 2 ? PrinterResolution : 0;
+    const int16_t resolution =
+        PrinterResolution >= 0 && PrinterResolution <= 2 ? PrinterResolution : 0;
     OptPrinter[resolution]->setChecked(true);
     WaitCursor wait;
     for (int16_t g = 0; g < 3 && self; ++g)
@@ -304,8 +305,7 @@ void dlgGraph::DisplayGraph(int16_t graphType) {
     WaitCursor wait;
     GraphSweepWindows& windows = SweepOverride ? *SweepOverride : ProgramSweepWindows();
     if (State.FeedApplied) setBatch(graphType, true);
-    const DoseSweepResult r =
-        graphType == 1 ? RunRecoverySweep(windows) : RunFeedPHSweep(windows);
+    const DoseSweepResult r = graphType == 1 ? RunRecoverySweep(windows) : RunFeedPHSweep(windows);
     if (!self) return;
     switch (r.Outcome) {
     case SweepOutcome::FeedNotApplied:
@@ -430,6 +430,9 @@ void dlgGraph::btnOK_Click() {
 void InstallGraphWindow() {
     Hooks().ShowGraphs = [] { forms::Get<dlgGraph>().showForm(); };
     Hooks().SetGraphDefaults = [] { SetGraphDefaults(); };
+    Hooks().GraphLoaded = [] { return GraphLoaded; };
+    Hooks().GraphActive = [] { return GraphActive; };
+    Hooks().ShowChartStale = [](int chart) { graph_charts::SetLabelShown(chart, 4, true); };
     Hooks().PaintChart = [](int chart, QPainter& painter, const QRectF& target) {
         return graph_charts::PaintChart(chart, painter, target);
     };

@@ -6,6 +6,7 @@
 #include "chemistry/saturation.h"
 #include "chemistry/utilities.h"
 #include "tests/chemistry/design_fixture.h"
+#include "tests/chemistry/design_sweep_windows.h"
 #include "tests/support/scripted_messages.h"
 
 #include <gtest/gtest.h>
@@ -27,75 +28,14 @@ double BaseCurve(double R) {
            10198.0 * std::pow(R, 3) - 2216.5 * R * R + 253.73 * R - 10.5;
 }
 
-// The input windows as the chemistry alone would run them: the flows window's Apply at a new
-// system recovery (no recycle: the permeate stays and the feed follows) and the product
-// selection's Apply at a set feed pH. Both end with the product evaluation and the verdict.
-class DesignWindows final : public GraphSweepWindows {
-  public:
-    std::vector<std::string> calls;
-    ChemicalsChoice found{1, 0, 7.25};
-    int pHMode = 0;
-    int acid = 0;
-
-    void ApplyRecovery(double r) override {
-        calls.push_back("recovery " + GeneralNumber(r));
-        Flows.SysRecoveryPct = Flows.RORecoveryPct = r;
-        Flows.FeedFlow = Flows.PermFlow / (r / 100);
-        Flows.ConcFlow = Flows.FeedFlow - Flows.PermFlow;
-        ProjectData& p = Projects[0];
-        p.SysRecoveryPct = p.RORecoveryPct = r;
-        p.FeedFlow = Flows.FeedFlow;
-        p.ConcFlow = Flows.ConcFlow;
-        Recalculate();
-    }
-    ChemicalsChoice ReadChemicalsChoice() override {
-        calls.push_back("read choice");
-        return found;
-    }
-    void SelectFeedPHControl(int a) override {
-        calls.push_back("feed pH control, acid " + std::to_string(a));
-        pHMode = 1;
-        acid = a;
-    }
-    void ApplyFeedPH(double pH) override {
-        ProjectData& p = Projects[0];
-        p.PHControlMode = {false, true, false, false};
-        p.AcidChoice = {};
-        p.AcidChoice[acid] = true;
-        p.TargetFeedPH = pH;
-        Recalculate();
-    }
-    void RestoreChemicalsChoice(int mode, int acidOption, const std::string& text) override {
-        calls.push_back("restore " + std::to_string(mode) + " " + std::to_string(acidOption) + " " +
-                        text);
-        Recalculate();
-    }
-
-    static void Recalculate() {
-        CalcStreams();
-        EvaluateProduct(Projects[0].ProductIndex);
-        DisplayConcResults(Projects[0].ProductIndex);
-    }
-};
-
 // A worked design: the brackish feed at 75 % recovery with product "Test" (index 1, factor 1,
 // no minimum dose) whose limits are far above the concentrate's saturation, so that the feed
 // dose is the base curve referred to the feed, (1 - R) C(R).
 class GraphSweep : public testing::Test {
   protected:
     void SetUp() override {
-        FreshDesign();
-        SetGraphDefaults();
-        Flows = WorkingFlows{1.0, 0.25, 0.75, 0, 75, 75};
-        ProjectData& p = Projects[0];
-        p.FeedFlow = 1.0;
-        p.PermFlow = 0.75;
-        p.ConcFlow = 0.25;
-        p.SysRecoveryPct = p.RORecoveryPct = 75;
-        p.ProductIndex = 1;
-        GraphSweepGuard = false;
-        DesignWindows::Recalculate();
-        ASSERT_NEAR(p.FeedDose, 2.949, 5e-4);
+        WorkedSweepDesign();
+        ASSERT_NEAR(Projects[0].FeedDose, 2.949, 5e-4);
     }
 
     // The fields a sweep changes point by point.

@@ -1,0 +1,450 @@
+#include "tools/graph_window.h"
+
+#include "chemistry/design_state.h"
+#include "chemistry/graph_calc.h"
+#include "chemistry/recalc.h"
+#include "platform/qt/spin_button.h"
+#include "shell/program_views.h"
+#include "shell/project_commands.h"
+#include "shell/settings.h"
+#include "shell/shell_hooks.h"
+#include "tests/chemistry/design_sweep_windows.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/temp_dir.h"
+#include "tools/graph_charts.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSvgRenderer>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+void Flush() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QString Today() {
+    const QDate d = QDate::currentDate();
+    return QString("%1-%2-%3")
+        .arg(d.day(), 2, 10, QChar('0'))
+        .arg(QLocale().monthName(d.month(), QLocale::ShortFormat))
+        .arg(d.year() % 100, 2, 10, QChar('0'));
+}
+
+// Another window of the program, to take the activation away.
+class OtherWindow final : public Form {
+  public:
+    OtherWindow() : Form(FormKind::TopLevel) {}
+};
+
+// The worked design with the program's views, the graph window installed, the sweeps run by
+// the chemistry and the charts exported into a folder of the test's own.
+class GraphWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        WorkedSweepDesign();
+        Projects[0].ProjectName = "  Plant 7 ";
+        PrinterResolution = 0;
+        Hooks() = ShellHooks{};
+        InstallGraphWindow();
+        Hooks().ApplyFeed = [this] { ++feedApplied; };
+        previousViews_ = SetDesignViews(&views_);
+        dlgGraph::SetSweepWindows(&windows);
+        graph_charts::ResetCharts();
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(dir.file("")));
+    }
+    void TearDown() override {
+        forms::DestroyAll();
+        Flush();
+        dlgGraph::SetSweepWindows(nullptr);
+        SetDesignViews(previousViews_);
+        RegisterDataForm(DataForm::Graph, nullptr);
+        Hooks() = ShellHooks{};
+        QDir::setCurrent(previousDir_);
+        graph_charts::ResetCharts();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    dlgGraph& Show() {
+        if (forms::IsLoaded<dlgGraph>() && !forms::Get<dlgGraph>().isShown()) {
+            forms::Get<OtherWindow>().showForm(); // the user worked elsewhere meanwhile
+            Flush();
+        }
+        dlgGraph& w = forms::Get<dlgGraph>();
+        w.showForm();
+        Flush();
+        return w;
+    }
+
+    QString ExportText(int k) {
+        QFile f(QString::fromStdString(dir.file(graph_charts::ExportFileName(k))));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    TempDir dir;
+    DesignWindows windows;
+    int feedApplied = 0;
+
+  private:
+    ProgramViews views_;
+    DesignViews* previousViews_ = nullptr;
+    QString previousDir_;
+};
+} // namespace
+
+TEST_F(GraphWindow, ActivationDrawsAllThreeGraphsAndExportsThem) {
+    State.ChemApplied = true;
+    std::vector<bool> waitCursor;
+    windows.duringPoint = [&] {
+        waitCursor.push_back(QApplication::overrideCursor() &&
+                             QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    };
+    const ProjectData before = Projects[0];
+    dlgGraph& w = Show();
+
+    EXPECT_EQ(feedApplied, 1);
+    EXPECT_TRUE(GraphLoaded);
+    EXPECT_TRUE(GraphActive);
+    EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{true, true, true}));
+    EXPECT_TRUE(State.ChemApplied);
+    EXPECT_EQ(w.windowTitle(), "HYX Tarnvel");
+    // 12 recovery points and the re-apply; the wait cursor throughout.
+    EXPECT_EQ(waitCursor, std::vector<bool>(13, true));
+
+    // The design is the one before the sweeps.
+    EXPECT_EQ(Projects[0].SysRecoveryPct, before.SysRecoveryPct);
+    EXPECT_DOUBLE_EQ(Projects[0].FeedDose, before.FeedDose);
+    EXPECT_EQ(Projects[0].PHControlMode, before.PHControlMode);
+    EXPECT_FALSE(State.GraphSweepActive);
+
+    // Chart 0: the quick view of the design.
+    const QuickViewData q = ComputeQuickView(1);
+    const std::vector<double> with = graph_charts::QuickViewHeights(1);
+    ASSERT_EQ(with.size(), 8u);
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ(with[b], q.With[b]);
+    EXPECT_EQ(graph_charts::SeriesName(0, 1), "Test at 2.95 ppm");
+    EXPECT_EQ(graph_charts::SeriesName(0, 1, 2), "WITHOUT ANY HYX PRODUCTS");
+    EXPECT_EQ(graph_charts::AxisTitle(0, "Y"),
+              "Percent Saturation in Concentrate at 75.00% recovery");
+    EXPECT_EQ(graph_charts::AxisMax(0, "Y2"), graph_charts::AxisMax(0, "Y"));
+
+    // Chart 1: 12 points from 40 %, the marker at the design's 75 %.
+    const auto dose = graph_charts::SeriesPoints(1, 1);
+    ASSERT_EQ(dose.size(), 12u);
+    EXPECT_EQ(dose.front().x(), 40);
+    EXPECT_NEAR(dose.back().x(), 89.9955, 5e-5);
+    EXPECT_EQ(graph_charts::SeriesName(1, 1), "With Test");
+    EXPECT_TRUE(graph_charts::MarkerShown(1));
+    EXPECT_EQ(graph_charts::MarkerX(1), 75);
+    EXPECT_FALSE(graph_charts::LabelShown(1, 1));
+
+    // Chart 2: 10 points from pH 4 up to the feed's 7.8; the acid series named.
+    const auto pH = graph_charts::SeriesPoints(2, 1);
+    ASSERT_EQ(pH.size(), 10u);
+    EXPECT_EQ(pH.front().x(), 4.0);
+    EXPECT_NEAR(pH.back().x(), 7.8, 1e-4);
+    EXPECT_EQ(graph_charts::SeriesName(2, 2), "Sulfuric Acid");
+
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(graph_charts::LabelText(k, 2), "ID: Plant 7   Date = " + Today());
+        EXPECT_FALSE(graph_charts::LabelShown(k, 4));
+        // Each chart is exported as SVG under its own name, readable, with its texts.
+        const std::string file = dir.file(graph_charts::ExportFileName(k));
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_TRUE(QSvgRenderer(QString::fromStdString(file)).isValid());
+        EXPECT_TRUE(ExportText(k).contains("Plant 7"));
+    }
+    EXPECT_TRUE(ExportText(0).contains("QUICK VIEW"));
+    EXPECT_TRUE(ExportText(1).contains("FEED DOSE vs RECOVERY"));
+    EXPECT_TRUE(ExportText(2).contains("DOSE vs FEED pH"));
+}
+
+TEST_F(GraphWindow, ExportFollowsEveryDrawingAndTheChartsOutliveTheWindow) {
+    Show();
+    const std::string file = dir.file("Chart2.svg");
+    std::filesystem::remove(file);
+    Projects[0].ProjectName = "Second name";
+    forms::Get<dlgGraph>().DisplayGraph(0); // graph 0 alone rewrites all three files
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(ExportText(2).contains("Plant 7")); // chart 2 itself was not redrawn
+    EXPECT_TRUE(ExportText(0).contains("Second name"));
+
+    // Closed, the window's charts stay for the report's graph page.
+    ASSERT_TRUE(forms::Unload<dlgGraph>());
+    EXPECT_FALSE(GraphLoaded);
+    EXPECT_FALSE(GraphActive);
+    QImage page(600, 400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    ASSERT_TRUE(Hooks().PaintChart);
+    EXPECT_TRUE(Hooks().PaintChart(1, painter, QRectF(20, 20, 560, 300)));
+    EXPECT_FALSE(Hooks().PaintChart(3, painter, QRectF(20, 20, 560, 300)));
+    painter.end();
+    int dark = 0;
+    for (int y = 20; y < 320; ++y)
+        for (int x = 20; x < 580; ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 500); // axes, texts and the dose line were painted
+}
+
+// The calculation marks the charts out of date while the window is shown, and a drawing clears
+// its own chart's mark.
+TEST_F(GraphWindow, StaleLabelWhileShown) {
+    Show();
+    RecalcAll(RecalcCaller::Main);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(graph_charts::LabelShown(k, 4)) << k;
+        EXPECT_FALSE(GraphDrawn[k]);
+    }
+    EXPECT_FALSE(graph_charts::LabelText(0, 4).isEmpty());
+    forms::Get<dlgGraph>().DisplayGraph(0);
+    EXPECT_FALSE(graph_charts::LabelShown(0, 4));
+    EXPECT_TRUE(graph_charts::LabelShown(1, 4));
+    EXPECT_TRUE(GraphDrawn[0]);
+
+    // A sweep's own recalculations mark nothing.
+    forms::Get<dlgGraph>().DisplayGraph(1);
+    EXPECT_FALSE(graph_charts::LabelShown(1, 4));
+    EXPECT_TRUE(GraphDrawn[0]);
+    EXPECT_TRUE(GraphDrawn[1]);
+
+    // OK with graph 2 still out of date: the graph page is not offered.
+    forms::Get<dlgGraph>().btnOK->click();
+    EXPECT_FALSE(GraphsAllDrawn);
+    EXPECT_FALSE(GraphActive);
+    EXPECT_TRUE(GraphLoaded);
+    EXPECT_FALSE(forms::Get<dlgGraph>().isShown());
+
+    // Hidden, the window is not marked; the flags still clear.
+    graph_charts::SetLabelShown(0, 4, false);
+    RecalcAll(RecalcCaller::Main);
+    EXPECT_FALSE(graph_charts::LabelShown(0, 4));
+    EXPECT_FALSE(GraphDrawn[0]);
+}
+
+TEST_F(GraphWindow, OkAfterAllThreeDrawnOffersTheGraphPage) {
+    Show().btnOK->click();
+    EXPECT_TRUE(GraphsAllDrawn);
+    // Shown again: every activation draws afresh.
+    GraphDrawn = {false, false, false};
+    Show();
+    EXPECT_EQ(feedApplied, 2);
+    EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{true, true, true}));
+}
+
+// A flows Apply in the middle of a sweep asks for graph 0; it waits for the sweep's end.
+TEST_F(GraphWindow, QuickViewRequestDuringSweepDrawsNothing) {
+    dlgGraph& w = forms::Get<dlgGraph>();
+    std::vector<bool> drawn;
+    windows.duringPoint = [&] {
+        GraphDrawn[0] = false;
+        w.DisplayGraph(0);
+        drawn.push_back(GraphDrawn[0]);
+    };
+    w.DisplayGraph(1);
+    EXPECT_EQ(drawn, std::vector<bool>(13, false));
+    windows.duringPoint = nullptr;
+    w.DisplayGraph(0);
+    EXPECT_TRUE(GraphDrawn[0]);
+}
+
+TEST_F(GraphWindow, DoseGraphsRefusedWithoutAppliedFeed) {
+    State.FeedApplied = false;
+    GraphDrawn = {false, false, false};
+    ScriptedMessages messages;
+    messages.answer(MsgResult::OK);
+    messages.answer(MsgResult::OK);
+    Show();
+    ASSERT_EQ(messages.shown().size(), 2u);
+    for (const MessageRequest& m : messages.shown()) {
+        EXPECT_EQ(m.title, "HYX Tarnvel");
+        EXPECT_EQ(m.text, "Please complete the feedwater entry. The graph has not been completed.");
+    }
+    EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{true, false, false}));
+    EXPECT_TRUE(windows.calls.empty());
+    EXPECT_TRUE(graph_charts::SeriesPoints(1, 1).empty());
+}
+
+TEST_F(GraphWindow, RecoverySettingsApplyAndLeave) {
+    dlgGraph& w = forms::Get<dlgGraph>();
+    EXPECT_EQ(w.editRecovery[0]->text(), "40.");
+    EXPECT_EQ(w.editRecovery[1]->text(), "90.");
+    EXPECT_EQ(w.editRecovery[2]->text(), "12");
+    struct Case {
+        const char *low, *high, *points;
+        const char *shownLow, *shownHigh, *shownPoints;
+        double lowValue, highValue;
+        int pointsValue;
+    };
+    const Case cases[] = {
+        {"0.5", "120", "2", "1.", "95.", "5", 1, 95, 5},
+        {"60", "50", "12", "60.", "61.", "12", 60, 61, 12},
+        {"95", "95", "12", "95.", "96.", "12", 95, 96, 12},
+        {"42.5", "80", "7", "42.5", "80.", "7", 42.5, 80, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.low);
+        GraphDrawn[1] = false;
+        w.editRecovery[0]->setText(c.low);
+        w.editRecovery[1]->setText(c.high);
+        w.editRecovery[2]->setText(c.points);
+        w.btnSettingsOK->click();
+        EXPECT_EQ(w.editRecovery[0]->text(), c.shownLow);
+        EXPECT_EQ(w.editRecovery[1]->text(), c.shownHigh);
+        EXPECT_EQ(w.editRecovery[2]->text(), c.shownPoints);
+        EXPECT_EQ(GraphSettings.RecoveryLow, c.lowValue);
+        EXPECT_EQ(GraphSettings.RecoveryHigh, c.highValue);
+        EXPECT_EQ(GraphSettings.RecoveryPoints, c.pointsValue);
+        EXPECT_TRUE(GraphDrawn[1]); // Apply draws graph 1
+    }
+    EXPECT_EQ(graph_charts::SeriesPoints(1, 1).size(), 7u);
+
+    // A non-number reads as 0 with its message; the limit raises it.
+    {
+        ScriptedMessages messages;
+        messages.answer(MsgResult::OK);
+        w.editRecovery[0]->setText("abc");
+        w.btnSettingsOK->click();
+        EXPECT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(GraphSettings.RecoveryLow, 1);
+    }
+
+    // Leaving the low box at 70 while the high value is 65.
+    GraphSettings.RecoveryLow = 40;
+    GraphSettings.RecoveryHigh = 65;
+    w.editRecovery[0]->setText("70");
+    w.editRecovery_LostFocus(0);
+    EXPECT_EQ(GraphSettings.RecoveryLow, 70);
+    EXPECT_EQ(GraphSettings.RecoveryHigh, 71);
+    EXPECT_EQ(w.editRecovery[1]->text(), "71.");
+}
+
+TEST_F(GraphWindow, SpinButtonsStepTheBoxes) {
+    dlgGraph& w = forms::Get<dlgGraph>();
+    struct Case {
+        int index;
+        bool up;
+        const char* before;
+        const char* after;
+        int storedPoints; // RecoveryPoints afterwards (set to 12 before)
+    };
+    const Case cases[] = {
+        {2, true, "100", "100", 12}, {2, false, "5", "5", 5},    {2, false, "12", "11", 11},
+        {2, true, "12", "13", 12},   {0, true, "95", "95.", 12}, {1, false, "1", "1.", 12},
+        {0, false, "40", "39.", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + (c.up ? " up from " : " down from ") + c.before);
+        GraphSettings.RecoveryPoints = 12;
+        GraphSettings.RecoveryLow = 40;
+        w.editRecovery[c.index]->setText(c.before);
+        if (c.up)
+            emit w.spinRecovery[c.index]->spinUp();
+        else
+            emit w.spinRecovery[c.index]->spinDown();
+        EXPECT_EQ(w.editRecovery[c.index]->text(), c.after);
+        EXPECT_EQ(GraphSettings.RecoveryPoints, c.storedPoints);
+        EXPECT_EQ(GraphSettings.RecoveryLow, 40); // the recoveries wait for Apply
+    }
+}
+
+TEST_F(GraphWindow, TabsChooseTheGraphAndTheSettingsFrame) {
+    dlgGraph& w = Show();
+    EXPECT_EQ(GraphSettings.GraphType, 0);
+    EXPECT_TRUE(w.frRecovery->isHidden());
+    EXPECT_FALSE(w.btnSettings->isEnabled());
+    w.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(GraphSettings.GraphType, 1);
+    EXPECT_FALSE(w.frRecovery->isHidden());
+    EXPECT_FALSE(w.btnSettings->isEnabled()); // only an activation enables it
+    w.SSTab1_HideSettings();
+    EXPECT_TRUE(w.frRecovery->isHidden());
+    w.btnSettings_Click();
+    EXPECT_FALSE(w.frRecovery->isHidden());
+    w.SSTab1->setCurrentIndex(2);
+    EXPECT_EQ(GraphSettings.GraphType, 2);
+    EXPECT_TRUE(w.frRecovery->isHidden());
+
+    // Activated with graph 1 current: Settings enabled and the frame shown.
+    w.SSTab1->setCurrentIndex(1);
+    w.btnOK->click();
+    Show();
+    EXPECT_TRUE(w.btnSettings->isEnabled());
+    EXPECT_FALSE(w.frRecovery->isHidden());
+    // The hidden controls stay hidden.
+    EXPECT_TRUE(w.btnGraph->isHidden());
+    EXPECT_TRUE(w.btnSettingsDefaults->isHidden());
+}
+
+TEST_F(GraphWindow, PrinterOptionAndPrintOfTheCurrentChart) {
+    PrinterResolution = 2;
+    dlgGraph& w = Show();
+    EXPECT_TRUE(w.OptPrinter[2]->isChecked());
+    w.OptPrinter[1]->setChecked(true);
+    EXPECT_EQ(PrinterResolution, 1);
+
+    struct Case {
+        int16_t resolution;
+        int dpi;
+    };
+    for (const Case& c : {Case{0, 300}, Case{1, 600}, Case{2, 1200}})
+        EXPECT_EQ(dlgGraph::PrinterDpi(c.resolution), c.dpi);
+
+    // The current chart on a PDF printer: its title is on the page.
+    const QString pdf = QString::fromStdString(dir.file("chart.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(dlgGraph::PrintChart(1, printer, 1200));
+    EXPECT_EQ(printer.resolution(), 1200);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("FEED DOSE vs RECOVERY")) << printed.toStdString();
+}
+
+TEST_F(GraphWindow, CloseAndUnloadClearTheFlags) {
+    Show();
+    RunHook(Hooks().SetGraphDefaults);
+    EXPECT_TRUE(Hooks().GraphLoaded());
+    EXPECT_TRUE(Hooks().GraphActive());
+    UnloadDataForms();
+    EXPECT_FALSE(forms::IsLoaded<dlgGraph>());
+    EXPECT_FALSE(GraphLoaded);
+    EXPECT_FALSE(GraphActive);
+
+    // A fresh load starts with the quick view and the graph page not offered.
+    GraphsAllDrawn = true;
+    GraphSettings.GraphType = 2;
+    forms::Get<dlgGraph>();
+    EXPECT_EQ(GraphSettings.GraphType, 0);
+    EXPECT_FALSE(GraphsAllDrawn);
+    EXPECT_TRUE(GraphLoaded);
+    EXPECT_TRUE(forms::Get<dlgGraph>().close());
+    Flush();
+    EXPECT_FALSE(GraphLoaded);
+}
