@@ -4,6 +4,7 @@
 #include "chemistry/graph_calc.h"
 #include "chemistry/project.h"
 #include "chemistry/utilities.h"
+#include "platform/qt/printer_service.h"
 #include "platform/qt/spin_button.h"
 #include "shell/project_commands.h"
 #include "shell/settings.h"
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 bool GraphLoaded = false;
 bool GraphActive = false;
@@ -417,8 +419,9 @@ void dlgGraph::btnPrint_Click() {
         }
     }
     const int d = PrinterDpi(PrinterResolution);
-    QPrinter printer(QPrinter::HighResolution);
-    PrintChart(GraphSettings.GraphType, printer, d);
+    // The current printer of the program (the print dialog chooses it).
+    if (std::unique_ptr<QPrinter> printer = Printers().newDocument())
+        PrintChart(GraphSettings.GraphType, *printer, d);
 }
 
 void dlgGraph::btnOK_Click() {
@@ -429,6 +432,9 @@ void dlgGraph::btnOK_Click() {
 
 void InstallGraphWindow() {
     Hooks().ShowGraphs = [] { forms::Get<dlgGraph>().showForm(); };
+    Hooks().DisplayGraph = [](int graph) {
+        if (dlgGraph* w = forms::Find<dlgGraph>()) w->DisplayGraph(static_cast<int16_t>(graph));
+    };
     Hooks().SetGraphDefaults = [] { SetGraphDefaults(); };
     Hooks().GraphLoaded = [] { return GraphLoaded; };
     Hooks().GraphActive = [] { return GraphActive; };
