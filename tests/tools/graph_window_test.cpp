@@ -3,6 +3,7 @@
 #include "chemistry/design_state.h"
 #include "chemistry/graph_calc.h"
 #include "chemistry/recalc.h"
+#include "platform/qt/printer_service.h"
 #include "platform/qt/spin_button.h"
 #include "shell/program_views.h"
 #include "shell/project_commands.h"
@@ -413,18 +414,31 @@ TEST_F(GraphWindow, PrinterOptionAndPrintOfTheCurrentChart) {
     for (const Case& c : {Case{0, 300}, Case{1, 600}, Case{2, 1200}})
         EXPECT_EQ(dlgGraph::PrinterDpi(c.resolution), c.dpi);
 
-    // The current chart on a PDF printer: its title is on the page.
-    const QString pdf = QString::fromStdString(dir.file("chart.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    ASSERT_TRUE(dlgGraph::PrintChart(1, printer, 1200));
-    EXPECT_EQ(printer.resolution(), 1200);
+    // Print: the current tab's chart on the program's current printer, at the chosen
+    // resolution.
+    const std::string pdf = dir.file("chart.pdf");
+    QtPrinterService printers;
+    PrinterService* previous = SetPrinterService(&printers);
+    ASSERT_TRUE(printers.setCurrentPrinter(PdfPrinterName));
+    printers.setPdfFileName(pdf);
+    w.SSTab1->setCurrentIndex(1);
+    w.OptPrinter[2]->setChecked(true);
+    w.btnPrint->click();
+    SetPrinterService(previous);
+    EXPECT_EQ(PrinterResolution, 2);
     QProcess text;
-    text.start("pdftotext", {pdf, "-"});
+    text.start("pdftotext", {QString::fromStdString(pdf), "-"});
     ASSERT_TRUE(text.waitForFinished(10000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains("FEED DOSE vs RECOVERY")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("QUICK VIEW"));
+
+    // At d dots per inch: one inch in, 6 by 5.1 inches.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.file("direct.pdf")));
+    ASSERT_TRUE(dlgGraph::PrintChart(0, printer, 600));
+    EXPECT_EQ(printer.resolution(), 600);
 }
 
 TEST_F(GraphWindow, CloseAndUnloadClearTheFlags) {
