@@ -1,17 +1,66 @@
 #include "tools/graph_sweep_windows.h"
 
+#include "chemistry/utilities.h"
+#include "dialogs/chemicals_window.h"
+#include "dialogs/flows_window.h"
+#include "platform/qt/form.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+
 namespace {
-class NoWindows final : public GraphSweepWindows {
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+class ProgramWindows final : public GraphSweepWindows {
   public:
-    void ApplyRecovery(double) override {}
-    ChemicalsChoice ReadChemicalsChoice() override { return {}; }
-    void SelectFeedPHControl(int) override {}
-    void ApplyFeedPH(double) override {}
-    void RestoreChemicalsChoice(int, int, const std::string&) override {}
+    // The flows window's system recovery, its flows and Apply: the whole design follows.
+    void ApplyRecovery(double recoveryPct) override {
+        forms::Get<dlgFlows>().txtSysRecov->setText(Q(GeneralNumber(recoveryPct)));
+        DoEvents();
+        // Events may have closed the window: a reference loads it afresh.
+        dlgFlows& flows = forms::Get<dlgFlows>();
+        flows.CalcFlows(FlowField::SysRecovery);
+        flows.btnApply_Click();
+        DoEvents();
+    }
+
+    ChemicalsChoice ReadChemicalsChoice() override {
+        dlgChemicals& w = forms::Get<dlgChemicals>();
+        ChemicalsChoice found;
+        for (int i = 0; i < 4 && !found.PHControlMode; ++i)
+            if (w.rbPH[i]->isChecked()) found.PHControlMode = i;
+        for (int i = 0; i < 3 && !found.AcidOption; ++i)
+            if (w.rbAcid[i]->isChecked()) found.AcidOption = i;
+        found.FeedPH = ParseNumber(w.TextFeedPH->text().toStdString());
+        return found;
+    }
+
+    void SelectFeedPHControl(int acid) override {
+        forms::Get<dlgChemicals>().rbPH[1]->setChecked(true);
+        forms::Get<dlgChemicals>().rbAcid[acid]->setChecked(true);
+    }
+
+    void ApplyFeedPH(double pH) override {
+        dlgChemicals& w = forms::Get<dlgChemicals>();
+        w.TextFeedPH->setText(Q(GeneralNumber(pH)));
+        forms::Get<dlgChemicals>().btnApply_Click();
+    }
+
+    void RestoreChemicalsChoice(int pHControlMode, int acidOption,
+                                const std::string& feedPHText) override {
+        forms::Get<dlgChemicals>().rbPH[std::clamp(pHControlMode, 0, 3)]->setChecked(true);
+        forms::Get<dlgChemicals>().rbAcid[std::clamp(acidOption, 0, 2)]->setChecked(true);
+        forms::Get<dlgChemicals>().TextFeedPH->setText(Q(feedPHText));
+        forms::Get<dlgChemicals>().btnApply_Click();
+    }
 };
 } // namespace
 
 GraphSweepWindows& ProgramSweepWindows() {
-    static NoWindows windows;
+    static ProgramWindows windows;
     return windows;
 }

@@ -2,13 +2,17 @@
 
 #include "chemistry/design_state.h"
 #include "chemistry/graph_calc.h"
+#include "chemistry/product_database.h"
 #include "chemistry/recalc.h"
+#include "dialogs/chemicals_window.h"
+#include "dialogs/flows_window.h"
 #include "platform/qt/printer_service.h"
 #include "platform/qt/spin_button.h"
 #include "shell/program_views.h"
 #include "shell/project_commands.h"
 #include "shell/settings.h"
 #include "shell/shell_hooks.h"
+#include "shell/window_flags.h"
 #include "tests/chemistry/design_sweep_windows.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
@@ -32,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -461,4 +466,88 @@ TEST_F(GraphWindow, CloseAndUnloadClearTheFlags) {
     EXPECT_TRUE(forms::Get<dlgGraph>().close());
     Flush();
     EXPECT_FALSE(GraphLoaded);
+}
+
+namespace {
+// The sweeps through the real flows and product-selection windows.
+class GraphSweepThroughWindows : public GraphWindow {
+  protected:
+    void SetUp() override {
+        GraphWindow::SetUp();
+        dlgGraph::SetSweepWindows(nullptr);
+        Products.assign(2, ProductInfo{});
+        Products[1].ChemName = "Test";
+        ProductCount = 1;
+        for (int i = 0; i <= 1; ++i)
+            Projects[0].ProductSnapshot[i] = ProductWorkList[i];
+        FlowUnit = LastFlowUnit = 13;
+        FlowsLoaded = FlowsActive = false;
+        ChemicalsLoaded = ChemicalsActive = false;
+        FlowsViews() = FlowsWindowViews{};
+        InstallFlowsWindow();
+        InstallChemicalsWindow();
+    }
+    void TearDown() override {
+        forms::DestroyAll();
+        Flush();
+        FlowsViews() = FlowsWindowViews{};
+        RegisterDataForm(DataForm::Flows, nullptr);
+        RegisterDataForm(DataForm::Chemicals, nullptr);
+        GraphWindow::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(GraphSweepThroughWindows, DoseAgainstRecoveryAndFeedPHThenTheDesignAgain) {
+    dlgGraph& w = forms::Get<dlgGraph>();
+    const ProjectData before = Projects[0];
+    w.DisplayGraph(1);
+    const auto dose = graph_charts::SeriesPoints(1, 1);
+    ASSERT_EQ(dose.size(), 12u);
+    for (const QPointF& p : dose) {
+        const double R = p.x() / 100;
+        const double C = R > 0.5 ? 3469.5 * std::pow(R, 4) - 9313.0 * std::pow(R, 3) +
+                                       9303.8 * R * R - 4065.0 * R + 658.31
+                                 : -17405.0 * std::pow(R, 6) + 33237.0 * std::pow(R, 5) -
+                                       25589.0 * std::pow(R, 4) + 10198.0 * std::pow(R, 3) -
+                                       2216.5 * R * R + 253.73 * R - 10.5;
+        EXPECT_NEAR(p.y(), (1 - R) * C, 1e-6 * C) << "recovery " << p.x();
+    }
+    // The design recovery is back in the flows window and the record.
+    dlgFlows& flows = forms::Get<dlgFlows>();
+    EXPECT_EQ(flows.txtSysRecov->text(), "75");
+    EXPECT_EQ(Projects[0].SysRecoveryPct, 75);
+    EXPECT_NEAR(Projects[0].FeedDose, 2.949, 5e-4);
+    EXPECT_TRUE(GraphDrawn[1]);
+
+    // Feed pH: the product-selection window is switched to "Set Feed pH" for the sweep and
+    // put back afterwards. A tight LSI limit makes the upper points warn and dose more.
+    dlgChemicals& chem = forms::Get<dlgChemicals>();
+    ProductWorkList[1].Max[ScaleLSI] = 0.5;
+    Projects[0].ProductSnapshot[1] = ProductWorkList[1];
+    chem.btnApply_Click();
+    const ProjectData design = Projects[0];
+    const bool modeBefore = chem.rbPH[0]->isChecked();
+    const bool acidBefore = chem.rbAcid[0]->isChecked();
+    const QString feedPHBefore = chem.TextFeedPH->text();
+    w.DisplayGraph(2);
+    const auto pH = graph_charts::SeriesPoints(2, 1);
+    ASSERT_EQ(pH.size(), 10u);
+    EXPECT_EQ(pH.front().x(), 4.0);
+    EXPECT_NEAR(pH.back().x(), 7.8, 1e-4);
+    EXPECT_NEAR(pH.front().y(), 0.25 * 11.797, 5e-3); // nothing scales at pH 4
+    EXPECT_GT(pH.back().y(), pH.front().y() + 0.1);
+    EXPECT_TRUE(graph_charts::LabelShown(2, 3));
+    EXPECT_EQ(graph_charts::SeriesName(2, 2), "Sulfuric Acid");
+    EXPECT_EQ(chem.rbPH[0]->isChecked(), modeBefore);
+    EXPECT_EQ(chem.rbAcid[0]->isChecked(), acidBefore);
+    // The box gets its value back in the form "0.00".
+    EXPECT_EQ(chem.TextFeedPH->text(), QString::fromStdString(FormatPattern(
+                                           ParseNumber(feedPHBefore.toStdString()), "0.00")));
+    EXPECT_EQ(Projects[0].AcidChoice, design.AcidChoice);
+    EXPECT_EQ(Projects[0].PHControlMode, design.PHControlMode);
+    EXPECT_NEAR(Projects[0].FeedDose, design.FeedDose, 1e-9);
+    EXPECT_EQ(Projects[0].ConcIons, design.ConcIons);
+    EXPECT_TRUE(GraphDrawn[2]);
+    EXPECT_FALSE(State.GraphSweepActive);
 }
