@@ -597,12 +597,15 @@ void dlgFeed::btnCancel_Click() {
 }
 
 void dlgFeed::btnLoad_Click() {
-    WaterFile = ShowOpenFileDialog(2, "Load Water Analysis");
-    if (WaterFile.empty()) return;
-    if (!ReadStreamFile(WorkingFeedStream, WaterFile)) {
+    // The project's analysis file name (printed in the report header) changes only when a
+    // file was actually read.
+    const std::string path = ShowOpenFileDialog(2, "Load Water Analysis");
+    if (path.empty()) return;
+    if (!ReadStreamFile(WorkingFeedStream, path)) {
         ShowBox(ProgramTitle, "ReadStreamFile Error", MsgButtons::OK, MsgIcon::None);
         return;
     }
+    WaterFile = path;
     State.SeawaterFlag = GetStreamWaterType(WorkingFeedStream) == 1;
     LoadFormData();
     ClearFeedBalance();
@@ -617,10 +620,13 @@ void dlgFeed::btnSave_Click() {
     SetStreamWaterType(WorkingFeedStream, chkSeawater->isChecked() ? 1 : 0);
     for (int i = 0; i < IonCount; ++i)
         SetStreamIon(WorkingFeedStream, i, IonValues[i]);
-    WaterFile = ShowSaveFileDialog(2, true, "Save Water Analysis");
-    if (WaterFile.empty()) return;
-    if (!WriteStreamFile(WorkingFeedStream, WaterFile))
+    const std::string path = ShowSaveFileDialog(2, true, "Save Water Analysis");
+    if (path.empty()) return;
+    if (!WriteStreamFile(WorkingFeedStream, path)) {
         ShowBox(ProgramTitle, "WriteStreamFile Error", MsgButtons::OK, MsgIcon::None);
+        return;
+    }
+    WaterFile = path;
 }
 
 void dlgFeed::chkSeawater_Click() {

@@ -592,11 +592,11 @@ TEST_F(FeedWindow, WaterFileSavedAndLoadedBack) {
 TEST_F(FeedWindow, WaterFileErrorsChangeNothing) {
     ScriptedFileDialogs dialogs;
     TypeIon(IonCa, 0, "40");
-    // Cancel: the name is emptied and nothing else happens.
+    // Cancel: nothing happens; the project keeps its analysis file name.
     WaterFile = "old.h2o";
     dialogs.cancel();
     feed->btnLoad->click();
-    EXPECT_EQ(WaterFile, "");
+    EXPECT_EQ(WaterFile, "old.h2o");
     // A file that is not there.
     dialogs.choose(dir.file("missing.h2o"));
     boxes.answer(MsgResult::OK);
@@ -605,12 +605,14 @@ TEST_F(FeedWindow, WaterFileErrorsChangeNothing) {
     EXPECT_EQ(boxes.shown()[0].text, "ReadStreamFile Error");
     EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel");
     EXPECT_EQ(Cell(IonCa, 0), "40.00");
+    EXPECT_EQ(WaterFile, "old.h2o");
     // A save into a folder that does not exist.
     dialogs.choose(dir.file("no/such/folder/w.h2o"));
     boxes.answer(MsgResult::OK);
     feed->btnSave->click();
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[1].text, "WriteStreamFile Error");
+    EXPECT_EQ(WaterFile, "old.h2o");
 }
 
 TEST_F(FeedWindow, NewProjectClearsTheSeawaterBoxAndTheBalanceRecord) {
