@@ -314,8 +314,14 @@ void ShowQuickView(const QuickViewData& q) {
         c.withSet->replace(b, q.With[b]);
         c.withoutSet->replace(b, q.Without[b]);
     }
-    c.y->setRange(0, q.AxisMax);
-    c.y2->setRange(0, q.AxisMax);
+    for (QValueAxis* axis : {c.y, c.y2}) {
+        axis->setRange(0, q.AxisMax);
+        // Round ticks from 0 whatever the top (which follows the highest bar).
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setTickInterval(q.AxisMax <= 100 ? 20 : 25);
+        axis->setLabelFormat("%.0f");
+    }
     c.yTitle = QString::fromStdString(q.AxisTitle);
     // Two lines, so that the title fits beside a short chart.
     QString shown = c.yTitle.toHtmlEscaped();

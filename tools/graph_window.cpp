@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -209,11 +210,24 @@ void ShowRecoveryBoxes(dlgGraph& w) {
 }
 } // namespace
 
+// The designed size, within the main window's work area when that is smaller, so that the
+// buttons at the bottom stay reachable.
+void dlgGraph::resizeToDesign() {
+    int width = DesignWidth, height = DesignHeight;
+    if (QMdiArea* area = mdiHost(); area && subWindow()) {
+        width = std::min(width, PixelsToTwips(area->viewport()->width()) - leftTwips());
+        height = std::min(height, PixelsToTwips(area->viewport()->height()) - topTwips());
+        width = std::max(width, DesignWidth / 2);
+        height = std::max(height, DesignHeight / 2);
+    }
+    resizeTwips(width, height);
+}
+
 void dlgGraph::formLoad() {
     GraphsAllDrawn = false;
     GraphSettings.GraphType = 0;
     setTopTwips(240);
-    resizeTwips(DesignWidth, DesignHeight);
+    resizeToDesign();
     ShowRecoveryBoxes(*this);
 }
 
@@ -235,7 +249,7 @@ void dlgGraph::formActivate() {
 }
 
 void dlgGraph::formResize() {
-    if (windowStateCode() == 0) resizeTwips(DesignWidth, DesignHeight);
+    if (windowStateCode() == 0) resizeToDesign();
 }
 
 void dlgGraph::formQueryUnload(UnloadMode, bool&) {

@@ -76,7 +76,7 @@ class dlgGraph : public Form {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void showRecoverySettings();
+    void resizeToDesign();
     void setBatch(int k, bool on);
     void commonEnding(int k, bool chemApplied);
 };
