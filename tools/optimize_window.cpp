@@ -15,7 +15,7 @@
 namespace {
 constexpr int WindowLeft = 200; // twips
 constexpr int WindowTop = 1200; // twips
-constexpr int DesignWidth = 7500;
+constexpr int DesignWidth = 7700;
 constexpr int DesignHeight = 2700;
 
 const char* const NotCalculated = "Not Calculated";
@@ -48,7 +48,7 @@ dlgOptimize::dlgOptimize() : Form(FormKind::MdiChild) {
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return l;
     };
-    constexpr int NameX = 8, CurrX = 132, MaxX = 300, Width = 476;
+    constexpr int NameX = 8, CurrX = 132, MaxX = 318, Width = 492;
     constexpr int HeadY = 8, RowY = 36, RowH = 24;
 
     // Bands behind the headings and the three rows.
@@ -99,7 +99,9 @@ dlgOptimize::dlgOptimize() : Form(FormKind::MdiChild) {
     connect(btnOptimize, &QPushButton::clicked, this, &dlgOptimize::btnOptimize_Click);
     connect(btnOK, &QPushButton::clicked, this, &dlgOptimize::btnOK_Click);
     connect(btnCancel, &QPushButton::clicked, this, &dlgOptimize::btnCancel_Click);
+}
 
+void dlgOptimize::formLoad() {
     resizeTwips(DesignWidth, DesignHeight);
 }
 

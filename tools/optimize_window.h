@@ -36,6 +36,7 @@ class dlgOptimize : public Form {
     std::array<QLabel*, 4> Label1{}; // background bands
 
   protected:
+    void formLoad() override;
     void formActivate() override;
     void formResize() override;
 

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -31,6 +33,18 @@ void Flush() {
 class OtherWindow : public Form {
   public:
     OtherWindow() : Form(FormKind::TopLevel) {}
+};
+
+// The main window's MDI area stand-in.
+class Frame : public Form {
+  public:
+    Frame() : Form(FormKind::TopLevel) {
+        auto* area = new QMdiArea(this);
+        setCentralWidget(area);
+        setHostedArea(area);
+        setMdiHost(area);
+        resize(1000, 700);
+    }
 };
 
 std::string Text(QLabel* l) {
@@ -138,8 +152,6 @@ TEST_F(OptimizeWindow, TextsAndButtonsAsLoaded) {
 
 TEST_F(OptimizeWindow, CommandSearchesAndShowsTheResult) {
     dlgOptimize& w = Start();
-    EXPECT_EQ(w.leftTwips(), PixelsToTwips(TwipsToPixels(200)));
-    EXPECT_EQ(w.topTwips(), PixelsToTwips(TwipsToPixels(1200)));
 
     // The coarse steps up to the first warning at 65 %, then the band 60..65 %.
     EXPECT_EQ(recalcs, (std::vector<double>{10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 60, 61,
@@ -172,6 +184,19 @@ TEST_F(OptimizeWindow, CommandSearchesAndShowsTheResult) {
     EXPECT_EQ(Projects[0].SysRecoveryPct, 62);
     EXPECT_EQ(Projects[0].RecycleFlow, 0);
     EXPECT_TRUE(RecoveryMaximized);
+}
+
+TEST_F(OptimizeWindow, OpensInTheMainWindowAtItsPlaceAndSize) {
+    Frame& frame = forms::Get<Frame>();
+    frame.showForm();
+    dlgOptimize& w = Start();
+    EXPECT_EQ(w.subWindow()->mdiArea(), frame.hostedArea());
+    EXPECT_EQ(w.leftTwips(), PixelsToTwips(TwipsToPixels(200)));
+    EXPECT_EQ(w.topTwips(), PixelsToTwips(TwipsToPixels(1200)));
+    EXPECT_EQ(w.widthTwips(), PixelsToTwips(TwipsToPixels(7700)));
+    EXPECT_EQ(w.heightTwips(), PixelsToTwips(TwipsToPixels(2700)));
+    forms::DestroyAll();
+    Form::setMdiHost(nullptr);
 }
 
 TEST_F(OptimizeWindow, ActivatedAgainKeepsTheResultOnlyWhileTheDesignIsUnchanged) {
