@@ -54,6 +54,12 @@ void ConvertFlowBoxes(DesignViews& v) {
 }
 } // namespace
 
+void ConvertShownUnits() {
+    DesignViews& v = Views();
+    if (v.IsLoaded(DesignWindow::Feed)) ConvertFeedTemperature(v);
+    if (v.IsLoaded(DesignWindow::Flows)) ConvertFlowBoxes(v);
+}
+
 void RecalcAll(RecalcCaller caller) {
     DesignViews& v = Views();
     if (State.LoadingProject) {
@@ -64,10 +70,7 @@ void RecalcAll(RecalcCaller caller) {
         AskForFeed(v, caller);
         return;
     }
-    if (caller == RecalcCaller::Units) {
-        if (v.IsLoaded(DesignWindow::Feed)) ConvertFeedTemperature(v);
-        if (v.IsLoaded(DesignWindow::Flows)) ConvertFlowBoxes(v);
-    }
+    if (caller == RecalcCaller::Units) ConvertShownUnits();
     if (caller == RecalcCaller::Chemicals) {
         DisplayConcResults(Projects[0].ProductIndex);
         CalcStreams();

@@ -1,5 +1,7 @@
 #include "dialogs/units_window.h"
 
+#include "chemistry/design_state.h"
+#include "chemistry/design_views.h"
 #include "chemistry/recalc.h"
 #include "chemistry/units.h"
 #include "shell/shell_hooks.h"
@@ -33,6 +35,43 @@ void Take(const QComboBox* box, int16_t& unit) {
 
 void Select(QComboBox* box, int16_t row) {
     box->setCurrentIndex(row >= 0 && row < box->count() ? row : -1);
+}
+
+constexpr std::array<FlowBox, 4> Boxes{FlowBox::Conc, FlowBox::Feed, FlowBox::Perm,
+                                       FlowBox::Recycle};
+
+dlgUnits::ShownBoxes ReadShownBoxes() {
+    DesignViews& v = Views();
+    dlgUnits::ShownBoxes b;
+    b.feed = v.IsLoaded(DesignWindow::Feed);
+    if (b.feed) {
+        b.temperature = v.FeedTemperatureText();
+        b.temperatureLabel = v.FeedTemperatureUnitLabel();
+    }
+    b.flows = v.IsLoaded(DesignWindow::Flows);
+    if (b.flows)
+        for (size_t i = 0; i < Boxes.size(); ++i)
+            b.flowBoxes[i] = v.FlowBoxText(Boxes[i]);
+    b.lastFlowUnit = LastFlowUnit;
+    return b;
+}
+
+void WriteShownBoxes(const dlgUnits::ShownBoxes& b) {
+    DesignViews& v = Views();
+    if (b.feed) {
+        v.SetFeedTemperatureText(b.temperature);
+        v.SetFeedTemperatureUnitLabel(b.temperatureLabel);
+    }
+    if (b.flows) {
+        State.FlowUnitsConverting = true;
+        for (size_t i = 0; i < Boxes.size(); ++i)
+            v.SetFlowBoxText(Boxes[i], b.flowBoxes[i]);
+        const std::string caption = "Units = " + GetUnitName(3, FlowUnit);
+        v.SetFlowUnitsButtonCaption(caption);
+        v.SetFlowUnitsLabel(caption);
+        State.FlowUnitsConverting = false;
+    }
+    LastFlowUnit = b.lastFlowUnit;
 }
 } // namespace
 
@@ -149,8 +188,11 @@ void dlgUnits::selectCurrentUnits() {
     Select(cbMassUnits, MassUnit);
 }
 
-// A preset holds from this moment: Cancel undoes it, the close box keeps it.
+// A preset holds from this moment: Cancel undoes it, the close box keeps it. The feed and flow
+// boxes follow at once, since the input windows read them in the units now in force.
 void dlgUnits::applyPreset(const Units& units) {
+    const int16_t temperature = TemperatureUnit;
+    const int16_t flow = FlowUnit;
     PressureUnit = units.Pressure;
     TemperatureUnit = units.Temperature;
     FlowUnit = units.Flow;
@@ -160,6 +202,24 @@ void dlgUnits::applyPreset(const Units& units) {
     presetMass_ = units.Mass;
     presetVolume_ = units.Volume;
     selectCurrentUnits();
+    followUnits(temperature, flow);
+}
+
+// The feed and flows windows read their boxes back in the units in force, so the boxes follow
+// every change of the temperature or flow unit made here at once. A return to the opening units
+// puts back the texts the boxes had, when nobody has changed them since: converting the rounded
+// texts there and back would shift the values.
+void dlgUnits::followUnits(int16_t temperatureBefore, int16_t flowBefore) {
+    if (TemperatureUnit == temperatureBefore && FlowUnit == flowBefore) return;
+    if (temperatureBefore == SavedUnits.Temperature && flowBefore == SavedUnits.Flow)
+        openingBoxes_ = ReadShownBoxes();
+    const bool backToOpening =
+        TemperatureUnit == SavedUnits.Temperature && FlowUnit == SavedUnits.Flow;
+    if (backToOpening && openingBoxes_ && ReadShownBoxes() == leftBoxes_)
+        WriteShownBoxes(*openingBoxes_);
+    else
+        ConvertShownUnits();
+    leftBoxes_ = ReadShownBoxes();
 }
 
 void dlgUnits::btnUS_Click() {
@@ -190,12 +250,15 @@ void dlgUnits::btnOk_Click() {
 }
 
 void dlgUnits::btnCancel_Click() {
+    const int16_t temperature = TemperatureUnit;
+    const int16_t flow = FlowUnit;
     PressureUnit = SavedUnits.Pressure;
     FlowUnit = SavedUnits.Flow;
     TemperatureUnit = SavedUnits.Temperature;
     FluxUnit = SavedUnits.Flux;
     MassUnit = SavedUnits.Mass;
     VolumeUnit = SavedUnits.Volume;
+    followUnits(temperature, flow);
     unloadForm();
 }
 

@@ -3,7 +3,10 @@
 // follows the mass unit. The preset buttons take effect at once, the combos only on OK.
 #include "platform/qt/form.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class QComboBox;
 class QPushButton;
@@ -44,11 +47,26 @@ class dlgUnits : public Form {
     void btnOk_Click();
     void btnCancel_Click();
 
+    // What the feed window's temperature box and the flows window's flow boxes show.
+    struct ShownBoxes {
+        bool feed = false;
+        std::string temperature, temperatureLabel;
+        bool flows = false;
+        std::array<std::string, 4> flowBoxes;
+        int16_t lastFlowUnit = 0;
+        bool operator==(const ShownBoxes&) const = default;
+    };
+
   protected:
     void formLoad() override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // The boxes as they were in the opening units, and as this window last left them.
+    std::optional<ShownBoxes> openingBoxes_;
+    ShownBoxes leftBoxes_;
+    void followUnits(int16_t temperatureBefore, int16_t flowBefore);
+
     // The last preset pressed: its volume unit stands while the mass combo keeps its mass.
     int16_t presetMass_ = -1;
     int16_t presetVolume_ = 0;

@@ -287,3 +287,57 @@ TEST_F(UnitsWindow, EnterInAListRunsOkAndEscRunsCancel) {
     EXPECT_EQ(VolumeUnit, 1);
     EXPECT_TRUE(UnitsChanged);
 }
+
+// The feed and flows windows' boxes are read back as input in the units in force: a preset,
+// which changes the units at once, must bring them along at once, and Cancel back again.
+TEST_F(UnitsWindow, PresetsAndCancelKeepTheShownBoxesInTheUnitsInForce) {
+    SetCurrent({0, 0, 4, 0, 1, 1});
+    LastFlowUnit = 4;
+    State.FeedApplied = true;
+    RecordingViews views;
+    views.loaded = {DesignWindow::Feed, DesignWindow::Flows};
+    views.feedTemp = "77.0";
+    views.feedTempLabel = "Deg F";
+    const std::map<FlowBox, std::string> opening = {{FlowBox::Conc, "25"},
+                                                    {FlowBox::Feed, "100"},
+                                                    {FlowBox::Perm, "75"},
+                                                    {FlowBox::Recycle, "0"}};
+    views.flowBoxes = opening;
+
+    dlgUnits& w = Open();
+    w.btnMetric->click();
+    EXPECT_EQ(views.feedTemp, "25.0");
+    EXPECT_EQ(views.feedTempLabel, "Deg C");
+    // 100 gal/min = 100 x 3.78541 l x 1440 / 1000 = 545.1 m3/day.
+    EXPECT_NEAR(ParseNumber(views.flowBoxes[FlowBox::Feed]), 545.1, 0.2);
+    EXPECT_EQ(views.unitsLabel, "Units = m3/day");
+    EXPECT_EQ(LastFlowUnit, 14);
+    EXPECT_TRUE(views.calls.empty()) << "a preset does not recalculate";
+
+    // Back in the opening units the boxes show their own texts again, not the rounded texts
+    // converted there and back (100 gal/min by 22.7 m3/hr would come back as 99.9).
+    w.btnUS->click();
+    EXPECT_EQ(views.feedTemp, "77.0");
+    EXPECT_EQ(views.feedTempLabel, "Deg F");
+    EXPECT_EQ(views.flowBoxes, opening);
+    EXPECT_EQ(LastFlowUnit, 4);
+    w.btnCGS->click();
+    EXPECT_EQ(views.feedTempLabel, "Deg C");
+    EXPECT_EQ(views.unitsLabel, "Units = m3/hr");
+    w.btnCancel->click();
+    EXPECT_EQ(views.feedTemp, "77.0");
+    EXPECT_EQ(views.feedTempLabel, "Deg F");
+    EXPECT_EQ(views.flowBoxes, opening);
+    EXPECT_EQ(views.unitsLabel, "Units = Gal/min");
+    EXPECT_EQ(LastFlowUnit, 4);
+    EXPECT_TRUE(views.calls.empty()) << "Cancel does not recalculate";
+    EXPECT_FALSE(State.FlowUnitsConverting);
+
+    // A box changed while the units window is open is converted back, not replaced.
+    dlgUnits& again = Open();
+    again.btnMetric->click();
+    views.flowBoxes[FlowBox::Feed] = "600";
+    again.btnCancel->click();
+    EXPECT_EQ(views.flowBoxes[FlowBox::Feed], "110.1") << "600 m3/day = 110.07 gal/min";
+    EXPECT_EQ(views.feedTemp, "77.0") << "converted there and back exactly";
+}
