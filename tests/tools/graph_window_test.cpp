@@ -551,3 +551,21 @@ TEST_F(GraphSweepThroughWindows, DoseAgainstRecoveryAndFeedPHThenTheDesignAgain)
     EXPECT_TRUE(GraphDrawn[2]);
     EXPECT_FALSE(State.GraphSweepActive);
 }
+
+// The flows window's Apply redraws the quick view while the graph window is shown; the
+// sweeps' own Apply calls do not (the sweep itself checks every point in the test above).
+TEST_F(GraphSweepThroughWindows, FlowsApplyRedrawsTheQuickViewWhileShown) {
+    Show();
+    ASSERT_TRUE(GraphActive);
+    ASSERT_EQ(GraphDrawn, (std::array<bool, 3>{true, true, true}));
+    forms::Get<dlgFlows>().btnApply_Click();
+    EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{true, false, false}));
+    EXPECT_FALSE(graph_charts::LabelShown(0, 4));
+    EXPECT_TRUE(graph_charts::LabelShown(1, 4));
+    EXPECT_TRUE(graph_charts::LabelShown(2, 4));
+
+    // Hidden by OK: the same Apply leaves the graphs alone.
+    forms::Get<dlgGraph>().btnOK->click();
+    forms::Get<dlgFlows>().btnApply_Click();
+    EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{false, false, false}));
+}
