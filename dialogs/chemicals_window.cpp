@@ -425,9 +425,9 @@ void dlgChemicals::CheckandAssignData() {
     DisplayStatusValues();
 }
 
-void dlgChemicals::btnApply_Click() {
+bool dlgChemicals::checkAndRecalc() {
     CheckandAssignData();
-    if (ValidationFailed) return;
+    if (ValidationFailed) return false;
     // The record holds a new choice: Exit and Open must offer to save it.
     State.ProjectDirty = true;
     {
@@ -436,7 +436,11 @@ void dlgChemicals::btnApply_Click() {
     }
     NoChange = true;
     btnApply->setEnabled(false);
-    State.ChemApplied = true;
+    return true;
+}
+
+void dlgChemicals::btnApply_Click() {
+    if (checkAndRecalc()) State.ChemApplied = true;
 }
 
 void dlgChemicals::setStatusLabel(QLabel* label, const std::string& text) {
@@ -465,15 +469,7 @@ void dlgChemicals::DisplayStatusValues() {
 // --- Buttons ------------------------------------------------------------------------------
 
 void dlgChemicals::btnOk_Click() {
-    CheckandAssignData();
-    if (ValidationFailed) return;
-    State.ProjectDirty = true;
-    {
-        SettingControls busy(inHandler_);
-        RecalcAll(RecalcCaller::Chemicals);
-    }
-    NoChange = true;
-    btnApply->setEnabled(false);
+    if (!checkAndRecalc()) return;
     hideForm();
     State.ChemApplied = true;
     ChemicalsActive = false;

@@ -70,7 +70,7 @@ class dlgChemicals : public Form {
     void btnResults_Click();
     void btnWarnings_Click();
     void lstChem_Click();
-    void lstChem_RightMouseDown(); // opens the selected product's spec sheet
+    void lstChem_RightMouseDown(); // opens the selected product's data sheet
     void chkPretreat_Click(int index);
     void rbAcid_Click(int index);
     void rbPH_Click(int index);
@@ -91,6 +91,9 @@ class dlgChemicals : public Form {
 
   private:
     void buildControls();
+    // Apply's work without its flag: check and store, then the recalculation; false when a
+    // target was refused.
+    bool checkAndRecalc();
     // Steps 1 to 5 of the refresh: pH mode, targets, acid and the enabled states they give.
     void showChoices();
     // Sets the box and spin button of each mode enabled exactly for `mode`.

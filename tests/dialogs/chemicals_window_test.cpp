@@ -518,9 +518,9 @@ TEST_F(ChemicalsWindow, MinusKeyOnlyInTheLSIBox) {
     EXPECT_EQ(type(w.txtPH, "-7.5x"), "7.5");
 }
 
-// A right click opens the spec sheet of the selected product, not of the item under the
+// A right click opens the data sheet of the selected product, not of the item under the
 // mouse, from the program's pdf folder and nowhere else.
-TEST_F(ChemicalsWindow, RightClickOpensTheSelectedProductsSpecSheet) {
+TEST_F(ChemicalsWindow, RightClickOpensTheSelectedProductsDataSheet) {
     WriteBytes(dir.file("program/pdf/HYX200.pdf"), "%PDF");
     WriteBytes(dir.file("program/secret.pdf"), "%PDF");
     RecordingDesktop desktop;
