@@ -506,33 +506,44 @@ void dlgFeed::endPendingEdit() {
     RefreshTotals();
 }
 
+// What Apply and OK share before they recalculate: the carbonate warning, the charge test with
+// its balancing, and the analysis stored as the applied feed.
+void dlgFeed::checkAndStore() {
+    const double pH = ParseNumber(S(editText[0]->text()));
+    if (IonValues[IonHCO3] > 1.0 && (pH < 4.5 || pH > 10.3)) ShowMessage(5);
+    EditColumn = ColumnMeq;
+    const double a = ParseNumber(S(txtIons[1]->text()));
+    const double c = ParseNumber(S(txtIons[0]->text()));
+    if (!FeedHoldsCharges(a, c)) {
+        State.FeedEntered = false;
+    } else {
+        if (ChargeErrorAbove5Pct(a, c)) {
+            ShowMessage(11);
+            BalanceCharges();
+        }
+        State.FeedEntered = true;
+    }
+    SaveData();
+}
+
+// The design may be calculated only with a feed that holds ions; printing follows.
+void dlgFeed::markApplied() {
+    State.FeedApplied = State.FeedEntered;
+    if (State.FeedApplied)
+        EnablePrintMenu();
+    else
+        DisablePrintMenu();
+    State.ProjectDirty = true;
+}
+
 void dlgFeed::btnApply_Click() {
     if (EditPending) {
         // The cell is taken, but nothing is stored: the recalculation of the flows window's
         // Apply sends the engineer back here.
         endPendingEdit();
     } else {
-        const double pH = ParseNumber(S(editText[0]->text()));
-        if (IonValues[IonHCO3] > 1.0 && (pH < 4.5 || pH > 10.3)) ShowMessage(5);
-        EditColumn = ColumnMeq;
-        const double a = ParseNumber(S(txtIons[1]->text()));
-        const double c = ParseNumber(S(txtIons[0]->text()));
-        if (!FeedHoldsCharges(a, c)) {
-            State.FeedEntered = false;
-        } else {
-            if (ChargeErrorAbove5Pct(a, c)) {
-                ShowMessage(11);
-                BalanceCharges();
-            }
-            State.FeedEntered = true;
-        }
-        SaveData();
-        State.FeedApplied = State.FeedEntered;
-        if (State.FeedApplied)
-            EnablePrintMenu();
-        else
-            DisablePrintMenu();
-        State.ProjectDirty = true;
+        checkAndStore();
+        markApplied();
         if (!State.LoadingProject) {
             RecalcAll(RecalcCaller::Feed);
             RunHook(Hooks().RefreshResults);
@@ -552,28 +563,9 @@ void dlgFeed::btnOk_Click() {
     if (EditPending) {
         endPendingEdit();
     } else {
-        const double pH = ParseNumber(S(editText[0]->text()));
-        if (IonValues[IonHCO3] > 1.0 && (pH < 4.5 || pH > 10.3)) ShowMessage(5);
-        EditColumn = ColumnMeq;
-        const double a = ParseNumber(S(txtIons[1]->text()));
-        const double c = ParseNumber(S(txtIons[0]->text()));
-        if (!FeedHoldsCharges(a, c)) {
-            State.FeedEntered = false;
-        } else {
-            if (ChargeErrorAbove5Pct(a, c)) {
-                ShowMessage(11);
-                BalanceCharges();
-            }
-            State.FeedEntered = true;
-        }
-        SaveData();
+        checkAndStore();
         hideForm();
-        State.FeedApplied = State.FeedEntered;
-        if (State.FeedApplied)
-            EnablePrintMenu();
-        else
-            DisablePrintMenu();
-        State.ProjectDirty = true;
+        markApplied();
         if (!State.LoadingProject) RecalcAll(RecalcCaller::Feed);
     }
     FeedActive = false;

@@ -107,6 +107,8 @@ class dlgFeed : public Form {
   private:
     void buildControls();
     void endPendingEdit();
+    void checkAndStore();
+    void markApplied();
     void showAppliedFeed();
     bool formDataLoaded_ = false;
 };

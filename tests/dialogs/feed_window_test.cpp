@@ -276,6 +276,37 @@ TEST_F(FeedWindow, BalancingAddsChlorideWhenCationsExceedAndTakesAPendingEditFir
     EXPECT_EQ(NaAdded, -1.0);
 }
 
+struct BalanceCase {
+    int ion;
+    const char* meq;   // the only ion entered, in meq/l
+    int addedIon;      // the ion the balancing adds
+    const char* added; // its meq/l cell afterwards
+    double naAdded;
+    double clAdded;
+};
+
+// One side only: the other side's ion takes the whole difference in the first pass.
+TEST_F(FeedWindow, BalancingOneSidedAnalysisAddsTheWholeDifference) {
+    const BalanceCase cases[] = {
+        // Anions 0.5 meq/l, no sodium: 0.5 x 22.99 mg/l of Na.
+        {IonCl, "0.5", IonNa, "0.5000", 0.5 * 22.99, -1.0},
+        // Cations only (Ca 2 meq/l): 2 x 35.45 mg/l of Cl.
+        {IonCa, "2", IonCl, "2.0000", -1.0, 2 * 35.45},
+    };
+    for (const BalanceCase& c : cases) {
+        SCOPED_TRACE(c.meq);
+        for (int ion : {IonCa, IonNa, IonCl, IonHCO3})
+            TypeIon(ion, 0, "0");
+        TypeIon(c.ion, 1, c.meq);
+        feed->btnBalance->click();
+        EXPECT_EQ(Cell(c.addedIon, 1), c.added);
+        EXPECT_NEAR(feed->IonValues[c.addedIon], std::max(c.naAdded, c.clAdded), 1e-9);
+        EXPECT_NEAR(NaAdded, c.naAdded, 1e-9);
+        EXPECT_NEAR(ClAdded, c.clAdded, 1e-9);
+        EXPECT_EQ(feed->btnBalance->text(), "Charges are balanced OK!");
+    }
+}
+
 struct CarbonateCase {
     const char* hco3;
     const char* pH;
@@ -503,6 +534,43 @@ TEST_F(FeedWindow, EnteredTdsRescalesEveryIonAndLeavingTheBoxUntouchedChangesNot
     EXPECT_NEAR(Streams[WorkingFeedStream].IonConc[IonCa], 20.008, 1e-12);
 }
 
+TEST_F(FeedWindow, EmptyTdsBoxRescalesNothing) {
+    TypeIon(IonCa, 0, "10");
+    Leave(2, "");
+    EXPECT_EQ(feed->IonValues[IonCa], 10.0);
+    EXPECT_EQ(Cell(IonCa, 0), "10.00");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Loading rounds each ion to its load text: two decimals, four for Ba and Sr.
+TEST_F(FeedWindow, LoadingRoundsTheStreamsIons) {
+    SetStreamIon(WorkingFeedStream, IonCa, 0.004);
+    SetStreamIon(WorkingFeedStream, IonBa, 0.01234);
+    SetStreamIon(WorkingFeedStream, IonMg, 12.346);
+    SetStreamIon(WorkingFeedStream, IonCl, 35.45);
+    feed->LoadFormData();
+    EXPECT_EQ(Row(IonCa), Empty);
+    EXPECT_EQ(feed->IonValues[IonCa], 0.0);
+    EXPECT_EQ(Cell(IonBa, 0), "0.0123");
+    EXPECT_DOUBLE_EQ(feed->IonValues[IonBa], 0.0123);
+    EXPECT_EQ(Cell(IonMg, 0), "12.35");
+    EXPECT_DOUBLE_EQ(feed->IonValues[IonMg], 12.35);
+    EXPECT_DOUBLE_EQ(Streams[WorkingFeedStream].IonConc[IonMg], 12.346); // the stream keeps it
+}
+
+// An empty name is stored as 30 blanks and loads back as the window's stand-in name.
+TEST_F(FeedWindow, EmptyNameIsStoredAsBlanksAndShownAsUserDefined) {
+    feed->txtStreamName->setText("");
+    feed->SaveData();
+    EXPECT_EQ(Streams[AppliedFeedStream].Name, std::string(30, ' '));
+    EXPECT_EQ(Projects[0].StreamCopy[0].Name, std::string(30, ' '));
+    EXPECT_EQ(Projects[0].FeedAnalysisName, std::string(30, ' '));
+    CopyStream(AppliedFeedStream, WorkingFeedStream);
+    SetStreamName(WorkingFeedStream, GetStreamName(AppliedFeedStream));
+    feed->LoadFormData();
+    EXPECT_EQ(feed->txtStreamName->text(), "User Defined Analayis");
+}
+
 TEST_F(FeedWindow, NumericBoxesDropKeysThatAreNoNumber) {
     QLineEdit* box = feed->editText[1];
     box->clear();
@@ -587,6 +655,23 @@ TEST_F(FeedWindow, WaterFileSavedAndLoadedBack) {
     EXPECT_FALSE(FeedBalanced);
     EXPECT_TRUE(State.FeedApplied); // shown, not applied
     EXPECT_EQ(Streams[AppliedFeedStream].IonConc, applied);
+}
+
+// A file of water type 0 clears the flag but leaves a ticked box ticked: the next Apply takes it.
+TEST_F(FeedWindow, FreshWaterFileClearsTheFlagButNotTheBox) {
+    ScriptedFileDialogs dialogs;
+    const std::string path = dir.file("fresh.h2o");
+    dialogs.choose(path);
+    feed->btnSave->click(); // box clear: water type 0
+    ASSERT_TRUE(std::filesystem::exists(path));
+    feed->chkSeawater->setChecked(true);
+    State.SeawaterFlag = true;
+    dialogs.choose(path);
+    feed->btnLoad->click();
+    EXPECT_FALSE(State.SeawaterFlag);
+    EXPECT_TRUE(feed->chkSeawater->isChecked());
+    Hooks().ApplyFeed();
+    EXPECT_TRUE(State.SeawaterFlag);
 }
 
 TEST_F(FeedWindow, WaterFileErrorsChangeNothing) {
