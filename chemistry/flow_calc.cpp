@@ -1,6 +1,5 @@
 #include "chemistry/flow_calc.h"
 
-#include "chemistry/carbonate.h"
 #include "chemistry/fixed_text.h"
 #include "chemistry/ions.h"
 #include "chemistry/mass_balance.h"
@@ -152,20 +151,7 @@ void SaveFlowsData(const FlowsEntry& entry) {
     p.SysRecoveryPct = shown.SysRecoveryPct;
 
     // The estimate left CO2, pH and the ion balance to this store.
-    PermIons[IonCO2] = ConcIons[IonCO2] = RecycleIons[IonCO2] = AvgFeedIons[IonCO2] =
-        FeedIons[IonCO2];
-    SetStreamPH(ProductStream, CalcPHFromCarbonate(PermIons, FeedTemperature));
-    SetStreamPH(ConcentrateStream, CalcPHFromCarbonate(ConcIons, FeedTemperature));
-    SetStreamPH(RecycleStream, CalcPHFromCarbonate(RecycleIons, FeedTemperature));
-    SetStreamPH(NetROFeedStream, CalcPHFromCarbonate(AvgFeedIons, FeedTemperature));
-    BalanceIons(PermIons, 17);
-    BalanceIons(ConcIons, 17);
-    BalanceIons(RecycleIons, 17);
-    BalanceIons(AvgFeedIons, 17);
-    SetStreamIons(ProductStream, PermIons);
-    SetStreamIons(ConcentrateStream, ConcIons);
-    SetStreamIons(RecycleStream, RecycleIons);
-    SetStreamIons(NetROFeedStream, AvgFeedIons);
+    CompleteProductSets();
 
     SetStreamFlow(ProductStream, p.PermFlow);
     SetStreamFlow(ConcentrateStream, p.ConcFlow);

@@ -142,19 +142,9 @@ void StoreMassBalanceArrays(const MassBalanceInput& in, const MassBalanceResult&
     MassBalanceWarn = r.Warn;
 }
 
-bool CalcMassBalance() {
-    const MassBalanceInput in = CurrentMassBalanceInput();
-    const MassBalanceResult r = SolveMassBalance(in);
-    StoreMassBalanceArrays(in, r);
-    if (!r.Valid) {
-        Views().SetFlowTDSLabels("not entered", "0.0", "0.0");
-        return false;
-    }
-    Views().SetFlowTDSLabels(FormatNumber(in.RawFeedTDS), FormatNumber(r.PermTDS),
-                             FormatNumber(r.ConcTDS));
-
-    const double co2 = FeedIons[IonCO2];
-    PermIons[IonCO2] = ConcIons[IonCO2] = RecycleIons[IonCO2] = AvgFeedIons[IonCO2] = co2;
+void CompleteProductSets() {
+    PermIons[IonCO2] = ConcIons[IonCO2] = RecycleIons[IonCO2] = AvgFeedIons[IonCO2] =
+        FeedIons[IonCO2];
     SetStreamPH(ProductStream, CalcPHFromCarbonate(PermIons, FeedTemperature));
     SetStreamPH(ConcentrateStream, CalcPHFromCarbonate(ConcIons, FeedTemperature));
     SetStreamPH(RecycleStream, CalcPHFromCarbonate(RecycleIons, FeedTemperature));
@@ -167,6 +157,20 @@ bool CalcMassBalance() {
     SetStreamIons(ConcentrateStream, ConcIons);
     SetStreamIons(RecycleStream, RecycleIons);
     SetStreamIons(NetROFeedStream, AvgFeedIons);
+}
+
+bool CalcMassBalance() {
+    const MassBalanceInput in = CurrentMassBalanceInput();
+    const MassBalanceResult r = SolveMassBalance(in);
+    StoreMassBalanceArrays(in, r);
+    if (!r.Valid) {
+        Views().SetFlowTDSLabels("not entered", "0.0", "0.0");
+        return false;
+    }
+    Views().SetFlowTDSLabels(FormatNumber(in.RawFeedTDS), FormatNumber(r.PermTDS),
+                             FormatNumber(r.ConcTDS));
+
+    CompleteProductSets();
 
     ProjectData& p = Projects[0];
     for (int s : {ProductStream, ConcentrateStream, RecycleStream, NetROFeedStream})

@@ -47,6 +47,10 @@ void StoreMassBalanceArrays(const MassBalanceInput& in, const MassBalanceResult&
 // raw feed's TDS and the working flows.
 MassBalanceInput CurrentMassBalanceInput();
 
+// Gives the permeate, concentrate, recycle and log-mean sets the feed's CO2, then their pH and
+// ion balance, and writes them to their streams (ions and pH, not the flows).
+void CompleteProductSets();
+
 // One run on the current design: solves from the treated feed and the working flows, stores
 // the module arrays, writes the flows window's TDS labels, then gives the permeate,
 // concentrate, recycle and log-mean sets their CO2, pH and ion balance and writes them to their

@@ -68,6 +68,16 @@ std::string PercentText(double fraction) {
     return FormatPattern(fraction, "percent");
 }
 
+// The record's flows in the display flow unit and its recoveries, as the working values.
+void FlowsFromRecord(const ProjectData& p) {
+    Flows.FeedFlow = FlowFromInternal(p.FeedFlow, FlowUnit);
+    Flows.PermFlow = FlowFromInternal(p.PermFlow, FlowUnit);
+    Flows.ConcFlow = FlowFromInternal(p.ConcFlow, FlowUnit);
+    Flows.RecycleFlow = FlowFromInternal(p.RecycleFlow, FlowUnit);
+    Flows.RORecoveryPct = p.RORecoveryPct;
+    Flows.SysRecoveryPct = p.SysRecoveryPct;
+}
+
 double NaClRejection() {
     return (Ions[IonCl].Rejection + Ions[IonNa].Rejection) / 2;
 }
@@ -391,12 +401,7 @@ void dlgFlows::InitializeForm() {
         p.SysRecoveryPct = 75;
         SetWorkingFlowsFrom(p);
     } else {
-        Flows.FeedFlow = FlowFromInternal(p.FeedFlow, FlowUnit);
-        Flows.PermFlow = FlowFromInternal(p.PermFlow, FlowUnit);
-        Flows.ConcFlow = FlowFromInternal(p.ConcFlow, FlowUnit);
-        Flows.RecycleFlow = FlowFromInternal(p.RecycleFlow, FlowUnit);
-        Flows.RORecoveryPct = p.RORecoveryPct;
-        Flows.SysRecoveryPct = p.SysRecoveryPct;
+        FlowsFromRecord(p);
     }
     WriteFlowBoxes();
     CalcFlows(FlowField::Init);
@@ -417,12 +422,7 @@ void dlgFlows::UpdateForm() {
         p.PermFlow = FlowToInternal(Read(txtPerm), LastFlowUnit);
         p.ConcFlow = FlowToInternal(Read(txtConc), LastFlowUnit);
         p.RecycleFlow = FlowToInternal(Read(txtRecycle), LastFlowUnit);
-        Flows.FeedFlow = FlowFromInternal(p.FeedFlow, FlowUnit);
-        Flows.PermFlow = FlowFromInternal(p.PermFlow, FlowUnit);
-        Flows.ConcFlow = FlowFromInternal(p.ConcFlow, FlowUnit);
-        Flows.RecycleFlow = FlowFromInternal(p.RecycleFlow, FlowUnit);
-        Flows.RORecoveryPct = p.RORecoveryPct;
-        Flows.SysRecoveryPct = p.SysRecoveryPct;
+        FlowsFromRecord(p);
         WriteFlowBoxes();
         State.FlowUnitsConverting = false;
         const QString caption = Q("Units = " + GetUnitName(3, FlowUnit));
