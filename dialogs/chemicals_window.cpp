@@ -413,11 +413,11 @@ void dlgChemicals::CheckandAssignData() {
     for (int k = 0; k < 4; ++k)
         p.PretreatFlags[k] = chkPretreat[k]->isChecked();
     // A hardness below zero would leave negative calcium and magnesium in the softened water.
-    double hardness = ParseNumber(TextHardness->text().toStdString());
-    if (hardness < 0) {
-        hardness = 0;
-        TextHardness->setText("0");
-    }
+    // The box then shows what was stored, so that a non-number warns once, not at every change.
+    const std::string hardnessText = TextHardness->text().toStdString();
+    double hardness = ParseNumber(hardnessText);
+    if (hardness < 0) hardness = 0;
+    if (hardness == 0 && ReadLocaleNumber(hardnessText) != 0.0) TextHardness->setText("0");
     p.ResidualHardness = hardness;
     p.ProductIndex = static_cast<int16_t>(lstChem->currentRow() + 1);
     CalcStreams();

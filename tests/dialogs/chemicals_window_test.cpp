@@ -406,13 +406,30 @@ TEST_F(ChemicalsWindow, PretreatmentOptions) {
     EXPECT_EQ(checked(), std::vector<bool>({false, false, true, true}));
     EXPECT_TRUE(w.TextHardness->isEnabled());
 
-    // The hardness is stored at the next apply; a negative one as 0 (no negative calcium).
-    w.TextHardness->setText("-4");
-    w.chkPretreat[3]->setChecked(false);
-    EXPECT_EQ(Projects[0].ResidualHardness, 0);
-    EXPECT_EQ(Text(w.TextHardness), "0");
-    for (double v : Streams[SoftenedFeedStream].IonConc)
-        EXPECT_GE(v, 0);
+    // The hardness is stored at the next apply; a negative one as 0 (no negative calcium), a
+    // non-number as 0 after its one message, and the box then shows the 0 stored.
+    struct HardnessCase {
+        const char* typed;
+        size_t messages;
+        const char* shown;
+        double stored;
+    };
+    const std::vector<HardnessCase> cases = {
+        {"-4", 0, "0", 0}, {"x", 1, "0", 0}, {"2.5", 0, "2.5", 2.5}, {"", 0, "0", 0}};
+    for (const HardnessCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.TextHardness->setText(c.typed);
+        boxes.clear();
+        for (size_t i = 0; i < c.messages; ++i)
+            boxes.answer(MsgResult::OK);
+        w.chkPretreat[3]->toggle();
+        w.chkPretreat[3]->toggle(); // a second change: no second message
+        EXPECT_EQ(boxes.shown().size(), c.messages);
+        EXPECT_EQ(Projects[0].ResidualHardness, c.stored);
+        EXPECT_EQ(Text(w.TextHardness), c.shown);
+        for (double v : Streams[SoftenedFeedStream].IonConc)
+            EXPECT_GE(v, 0);
+    }
 }
 
 TEST_F(ChemicalsWindow, AcidChoiceEnablesThePHControl) {
