@@ -191,6 +191,30 @@ TEST_F(FlowsWindowTest, TypingAFlowRecomputesTheOthers) {
     EXPECT_EQ(T(w.txtSysRecov), "7");
 }
 
+// The RO recovery recomputes when its box is left, and the box shows the normalised value.
+TEST_F(FlowsWindowTest, RORecoveryBoxRecomputesWhenLeft) {
+    dlgFlows& w = Load();
+    const struct {
+        const char* typed;
+        const char *recov, *sys, *perm, *conc, *recycle;
+    } cases[] = {
+        // Below S: S stays, Qr = 27 / 0.5 - 36.
+        {"50", "50.0", "75", "27.0", "9.0", "18.0"},
+        // Above S: S follows R, no recycle, Qp = 0.8 x 36.
+        {"80", "80.0", "80", "28.8", "7.2", "0.0"},
+    };
+    for (const auto& c : cases) {
+        w.txtRecov->setText(c.typed);
+        Leave(w.txtRecov);
+        EXPECT_EQ(T(w.txtRecov), c.recov) << c.typed;
+        EXPECT_EQ(T(w.txtSysRecov), c.sys) << c.typed;
+        EXPECT_EQ(T(w.txtPerm), c.perm) << c.typed;
+        EXPECT_EQ(T(w.txtConc), c.conc) << c.typed;
+        EXPECT_EQ(T(w.txtRecycle), c.recycle) << c.typed;
+        EXPECT_EQ(T(w.txtFeed), "36.0") << c.typed;
+    }
+}
+
 TEST_F(FlowsWindowTest, ClearedFeedAndZeroRecovery) {
     dlgFlows& w = Load();
     w.txtFeed->setText("");
