@@ -469,7 +469,8 @@ void frmDoseCalc::BoxLostFocus(int code) {
         break;
     case DayActive: // a typed 1 is one percent
         if (v <= 0) put(GeneralNumber(0.01));
-        if (v >= 1) put(GeneralNumber(v / 100));
+        // A text with "%" (the box's own 100.00%) already says its percentage.
+        if (v >= 1 && !box->text().contains('%')) put(GeneralNumber(v / 100));
         if (v >= 1) put("100%");
         break;
     default:

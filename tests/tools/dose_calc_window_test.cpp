@@ -286,6 +286,16 @@ TEST_F(DoseCalcWindow, TypedValuesAndTheirFloors) {
         ExpectRel(V(box), c.shown, "shown", 1e-3);
     }
 
+    // Passing through the day-tank box while it shows a percentage keeps it: an undiluted
+    // tank at 100.00% stays at 100 %, it does not turn into 1 %.
+    w.hideForm();
+    w.showForm();
+    TypeAndLeave(w.EditDayActive, "100");
+    ASSERT_EQ(T(w.EditDayActive), "100.00%");
+    Leave(w.EditDayActive);
+    EXPECT_EQ(T(w.EditDayActive), "100.00%");
+    EXPECT_DOUBLE_EQ(DoseValues.DayTankFraction, 1.0);
+
     // Retyping the value a box shows leaves the stored value at its full precision.
     w.hideForm();
     w.showForm();
