@@ -37,9 +37,15 @@ std::string ProductName(int16_t index) {
     return p ? p->Name : std::string();
 }
 
-void RefuseWithoutFeed() {
+// The start of both dose graphs: the guard is raised, and a design without an applied feed is
+// refused (the guard lowered again). True when the sweep may run.
+bool StartDoseGraph() {
+    GraphSweepGuard = true;
+    if (State.FeedApplied) return true;
     ShowBox(ProgramTitle, "Please complete the feedwater entry. The graph has not been completed.",
             MsgButtons::OK, MsgIcon::None);
+    GraphSweepGuard = false;
+    return false;
 }
 } // namespace
 
@@ -135,12 +141,7 @@ FeedPHRange FeedPHSweepRange(double feedPH, int points) {
 
 DoseSweepResult RunRecoverySweep(GraphSweepWindows& windows) {
     DoseSweepResult result;
-    GraphSweepGuard = true;
-    if (!State.FeedApplied) {
-        RefuseWithoutFeed();
-        GraphSweepGuard = false;
-        return result;
-    }
+    if (!StartDoseGraph()) return result;
     const GraphSettingsInfo& s = GraphSettings;
     GraphSweepSaved.GraphBackup = Projects[0];
     const double r0 = GraphSweepSaved.GraphBackup.SysRecoveryPct;
@@ -177,12 +178,7 @@ DoseSweepResult RunRecoverySweep(GraphSweepWindows& windows) {
 
 DoseSweepResult RunFeedPHSweep(GraphSweepWindows& windows) {
     DoseSweepResult result;
-    GraphSweepGuard = true;
-    if (!State.FeedApplied) {
-        RefuseWithoutFeed();
-        GraphSweepGuard = false;
-        return result;
-    }
+    if (!StartDoseGraph()) return result;
     GraphSweepMemory& saved = GraphSweepSaved;
     saved.GraphBackup = Projects[0];
     const double p0 = saved.GraphBackup.StreamCopy[SoftenedFeedStream].pH;
