@@ -64,6 +64,27 @@ std::string RecoveryText(double pct) {
     return GeneralNumber(rounded);
 }
 
+// The six flow and recovery boxes as values. A box that still shows the text the window wrote
+// from a working value stands for that value itself: reading it back from its rounded text
+// would move the design a little each time the window refreshes (a recycle of 20 became 19.9).
+WorkingFlows ReadFlowBoxes(const QLineEdit* feed, const QLineEdit* perm, const QLineEdit* conc,
+                           const QLineEdit* recycle, const QLineEdit* recov,
+                           const QLineEdit* sysRecov) {
+    const WorkingFlows& w = Flows;
+    auto flow = [](const QLineEdit* box, double working) {
+        return S(box) == FormatNumber(working) ? working : Read(box);
+    };
+    WorkingFlows v;
+    v.FeedFlow = flow(feed, w.FeedFlow);
+    v.PermFlow = flow(perm, w.PermFlow);
+    v.ConcFlow = flow(conc, w.ConcFlow);
+    v.RecycleFlow = flow(recycle, w.RecycleFlow);
+    v.RORecoveryPct = flow(recov, w.RORecoveryPct);
+    v.SysRecoveryPct =
+        S(sysRecov) == RecoveryText(w.SysRecoveryPct) ? w.SysRecoveryPct : Read(sysRecov);
+    return v;
+}
+
 std::string PercentText(double fraction) {
     return FormatPattern(fraction, "percent");
 }
@@ -299,13 +320,8 @@ void dlgFlows::BoxLostFocus(QLineEdit* box) {
 // ---- the calculation layer -----------------------------------------------------------------
 
 void dlgFlows::CalcFlows(FlowField which) {
-    WorkingFlows shown;
-    shown.ConcFlow = Read(txtConc);
-    shown.RORecoveryPct = Read(txtRecov);
-    shown.FeedFlow = Read(txtFeed);
-    shown.PermFlow = Read(txtPerm);
-    shown.RecycleFlow = Read(txtRecycle);
-    shown.SysRecoveryPct = Read(txtSysRecov);
+    const WorkingFlows shown =
+        ReadFlowBoxes(txtFeed, txtPerm, txtConc, txtRecycle, txtRecov, txtSysRecov);
     const FlowCalcResult r = ::CalcFlows(which, shown);
     Flows = r.Values;
     if (!r.Computed) return;
@@ -364,12 +380,7 @@ void dlgFlows::WriteFlowBoxes() {
 
 void dlgFlows::SaveFormData() {
     FlowsEntry entry;
-    entry.Shown.FeedFlow = Read(txtFeed);
-    entry.Shown.PermFlow = Read(txtPerm);
-    entry.Shown.ConcFlow = Read(txtConc);
-    entry.Shown.RecycleFlow = Read(txtRecycle);
-    entry.Shown.RORecoveryPct = Read(txtRecov);
-    entry.Shown.SysRecoveryPct = Read(txtSysRecov);
+    entry.Shown = ReadFlowBoxes(txtFeed, txtPerm, txtConc, txtRecycle, txtRecov, txtSysRecov);
     entry.DesignFlux = Read(editFlux);
     entry.NominalRejection = Read(EditRejection);
     SaveFlowsData(entry);

@@ -536,3 +536,26 @@ TEST_F(FlowsCommandTest, MenuShowsTheRequestedWindow) {
     EXPECT_EQ(feedApplied, 1);
     EXPECT_TRUE(w->isShown());
 }
+
+// Refreshing the window (each activation stores it again) must not move the design: with a
+// recycle the RO recovery shows rounded (53.6 for 53.571...), and reading that text back would
+// shrink the recycle a little at every refresh.
+TEST_F(FlowsWindowTest, RefreshKeepsTheStoredFlowsExact) {
+    ProjectData& p = Projects[0];
+    p.RecycleFlow = 0.004; // 14.4 m3/hr
+    p.RORecoveryPct = 0.0075 / 0.014 * 100;
+    Hooks().ShowFlows();
+    dlgFlows& w = Load();
+    EXPECT_EQ(T(w.txtRecov), "53.6");
+    for (int i = 0; i < 3; ++i) {
+        w.UpdateForm();
+        EXPECT_NEAR(p.RecycleFlow, 0.004, 1e-15) << i;
+        EXPECT_NEAR(p.FeedFlow, 0.01, 1e-15) << i;
+        EXPECT_NEAR(p.RORecoveryPct, 0.0075 / 0.014 * 100, 1e-9) << i;
+    }
+    // A value the user typed is taken as typed.
+    w.txtRecycle->setText("18");
+    Leave(w.txtRecycle);
+    w.UpdateForm();
+    EXPECT_NEAR(p.RecycleFlow, 18.0 / 3600, 1e-15);
+}
