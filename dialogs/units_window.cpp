@@ -33,6 +33,19 @@ void Take(const QComboBox* box, int16_t& unit) {
     if (box->currentIndex() >= 0) unit = static_cast<int16_t>(box->currentIndex());
 }
 
+dlgUnits::Units CurrentUnits() {
+    return {PressureUnit, FlowUnit, TemperatureUnit, FluxUnit, MassUnit, VolumeUnit};
+}
+
+void SetCurrentUnits(const dlgUnits::Units& units) {
+    PressureUnit = units.Pressure;
+    FlowUnit = units.Flow;
+    TemperatureUnit = units.Temperature;
+    FluxUnit = units.Flux;
+    MassUnit = units.Mass;
+    VolumeUnit = units.Volume;
+}
+
 void Select(QComboBox* box, int16_t row) {
     box->setCurrentIndex(row >= 0 && row < box->count() ? row : -1);
 }
@@ -177,7 +190,7 @@ void dlgUnits::formLoad() {
     Fill(cbFluxUnits, 4, 3);
     Fill(cbMassUnits, 5, 3);
     selectCurrentUnits();
-    SavedUnits = {PressureUnit, FlowUnit, TemperatureUnit, FluxUnit, MassUnit, VolumeUnit};
+    SavedUnits = CurrentUnits();
 }
 
 void dlgUnits::selectCurrentUnits() {
@@ -193,12 +206,7 @@ void dlgUnits::selectCurrentUnits() {
 void dlgUnits::applyPreset(const Units& units) {
     const int16_t temperature = TemperatureUnit;
     const int16_t flow = FlowUnit;
-    PressureUnit = units.Pressure;
-    TemperatureUnit = units.Temperature;
-    FlowUnit = units.Flow;
-    FluxUnit = units.Flux;
-    MassUnit = units.Mass;
-    VolumeUnit = units.Volume;
+    SetCurrentUnits(units);
     presetMass_ = units.Mass;
     presetVolume_ = units.Volume;
     selectCurrentUnits();
@@ -252,12 +260,7 @@ void dlgUnits::btnOk_Click() {
 void dlgUnits::btnCancel_Click() {
     const int16_t temperature = TemperatureUnit;
     const int16_t flow = FlowUnit;
-    PressureUnit = SavedUnits.Pressure;
-    FlowUnit = SavedUnits.Flow;
-    TemperatureUnit = SavedUnits.Temperature;
-    FluxUnit = SavedUnits.Flux;
-    MassUnit = SavedUnits.Mass;
-    VolumeUnit = SavedUnits.Volume;
+    SetCurrentUnits(SavedUnits);
     followUnits(temperature, flow);
     unloadForm();
 }
