@@ -216,7 +216,11 @@ void AddResultsPage(const ReportContext& ctx) {
                           GetStreamIonicStrength(TreatedFeedStream),
                           CalcIonicStrength(AvgFeedIons, 17), GetStreamIonicStrength(ProductStream),
                           concIonicStrength, "##,##0.00"));
-    const double avgFeedPH = CalcPHFromCarbonate(AvgFeedIons, FeedTemperature);
+    // On a copy: the pH routine rewrites the carbonate species it is given, and not exactly
+    // back to themselves, so working on the calculation's own array would make every build
+    // of the report (print, results window) show a different average feed.
+    IonArray avgFeed = AvgFeedIons;
+    const double avgFeedPH = CalcPHFromCarbonate(avgFeed, FeedTemperature);
     AddLine(PadRight("pH", 9) +
             StreamColumns(14, GetStreamPH(RawFeedStream), GetStreamPH(TreatedFeedStream), avgFeedPH,
                           GetStreamPH(ProductStream), GetStreamPH(ConcentrateStream), "#0.00"));

@@ -412,4 +412,11 @@ TEST_F(ResultsPage, WorkedDesign) {
     const bool sdsi = GetStreamIonicStrength(ConcentrateStream) > 0.3;
     EXPECT_NE(Find(sdsi ? "SDSI" : "LSI "), -1);
     EXPECT_EQ(Find(sdsi ? "LSI " : "SDSI"), -1);
+
+    // A second build of the same design (a print after the results window) shows the same
+    // page and leaves the log-mean feed as the calculation left it.
+    const IonArray avgFeed = AvgFeedIons;
+    EXPECT_EQ(Build(), lines);
+    for (int i = 0; i < IonCount; ++i)
+        EXPECT_EQ(AvgFeedIons[i], avgFeed[i]) << GetIonName(i);
 }
