@@ -12,6 +12,7 @@
 #include "shell/shell_hooks.h"
 #include "tests/chemistry/design_fixture.h"
 #include "tests/chemistry/recording_views.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -28,27 +28,11 @@
 #include <vector>
 
 namespace {
-// The text of each page of a PDF, as pdftotext lays it out.
-std::vector<std::string> PdfPages(const std::string& file) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(file), "-"});
-    p.waitForFinished(30000);
-    const QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split('\f');
-    std::vector<std::string> out;
-    for (const QString& page : pages)
-        if (!page.trimmed().isEmpty()) out.push_back(page.toStdString());
-    return out;
-}
-
 std::string PdfFonts(const std::string& file) {
     QProcess p;
     p.start("pdffonts", {QString::fromStdString(file)});
     p.waitForFinished(30000);
     return p.readAllStandardOutput().toStdString();
-}
-
-bool Has(const std::string& page, const std::string& text) {
-    return page.find(text) != std::string::npos;
 }
 
 class ReportPrinting : public testing::Test {
@@ -106,28 +90,28 @@ TEST_F(ReportPrinting, SectionsPrintOnTheirPagesToPdf) {
     PrintOptions = {true, false, false, false};
     GraphDrawn = {true, true, true};
     ASSERT_TRUE(PrintReport(0));
-    std::vector<std::string> pages = PdfPages(pdf);
+    std::vector<std::string> pages = PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_TRUE(Has(pages[0], "HYX Tarnvel32 by Orvenne, Inc"));
-    EXPECT_TRUE(Has(pages[0], "Page: 1"));
-    EXPECT_TRUE(Has(pages[0], "HYX Tarnvel v 3.4.1 (Disclaimer p. 2)"));
-    EXPECT_TRUE(Has(pages[0], "Client: Acme Water"));
-    EXPECT_TRUE(Has(pages[0], "Print Date: 13-Dec-26"));
-    EXPECT_TRUE(Has(pages[0], "Product recommendation:"));
-    EXPECT_TRUE(Has(pages[0], "Sulfuric Acid"));
-    EXPECT_TRUE(Has(pages[0], "You specified a Feed pH of:"));
-    EXPECT_TRUE(Has(pages[1], "Page: 2"));
-    EXPECT_TRUE(Has(pages[1], "Day Tank and Dosing Pump Design and Information"));
-    EXPECT_TRUE(Has(pages[1], "HYX Product and Program Disclaimer"));
-    EXPECT_FALSE(Has(pages[1], "Comments:"));
-    EXPECT_TRUE(Has(pages[2], "Page: 3"));
+    EXPECT_TRUE(PageHas(pages[0], "HYX Tarnvel32 by Orvenne, Inc"));
+    EXPECT_TRUE(PageHas(pages[0], "Page: 1"));
+    EXPECT_TRUE(PageHas(pages[0], "HYX Tarnvel v 3.4.1 (Disclaimer p. 2)"));
+    EXPECT_TRUE(PageHas(pages[0], "Client: Acme Water"));
+    EXPECT_TRUE(PageHas(pages[0], "Print Date: 13-Dec-26"));
+    EXPECT_TRUE(PageHas(pages[0], "Product recommendation:"));
+    EXPECT_TRUE(PageHas(pages[0], "Sulfuric Acid"));
+    EXPECT_TRUE(PageHas(pages[0], "You specified a Feed pH of:"));
+    EXPECT_TRUE(PageHas(pages[1], "Page: 2"));
+    EXPECT_TRUE(PageHas(pages[1], "Day Tank and Dosing Pump Design and Information"));
+    EXPECT_TRUE(PageHas(pages[1], "HYX Product and Program Disclaimer"));
+    EXPECT_FALSE(PageHas(pages[1], "Comments:"));
+    EXPECT_TRUE(PageHas(pages[2], "Page: 3"));
     for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(Has(pages[2], "Chart number " + std::to_string(k))) << k;
+        EXPECT_TRUE(PageHas(pages[2], "Chart number " + std::to_string(k))) << k;
     for (const std::string& page : pages)
-        EXPECT_FALSE(Has(page, "New Page"));
+        EXPECT_FALSE(PageHas(page, "New Page"));
     const std::string fonts = PdfFonts(pdf);
-    EXPECT_TRUE(Has(fonts, "LiberationMono")) << fonts;
-    EXPECT_TRUE(Has(fonts, "LiberationMono-Bold")) << fonts;
+    EXPECT_TRUE(PageHas(fonts, "LiberationMono")) << fonts;
+    EXPECT_TRUE(PageHas(fonts, "LiberationMono-Bold")) << fonts;
 
     // The charts stand 6000 by 3250 twips at x 300 and y 2100, 5550, 9000 from the origin,
     // which is 360 twips in and 720 down.
@@ -144,31 +128,31 @@ TEST_F(ReportPrinting, SectionsPrintOnTheirPagesToPdf) {
     charts.clear();
     PrintOptions = {false, true, false, true};
     ASSERT_TRUE(PrintReport(0));
-    pages = PdfPages(pdf);
+    pages = PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_TRUE(Has(pages[0], "System Information"));
-    EXPECT_FALSE(Has(pages[0], "(Disclaimer p. 2)"));
-    EXPECT_TRUE(Has(pages[1], "Page: 2"));
-    EXPECT_TRUE(Has(pages[1], "Volume Chemical to Fill Day Tank:"));
-    EXPECT_FALSE(Has(pages[1], "Disclaimer"));
+    EXPECT_TRUE(PageHas(pages[0], "System Information"));
+    EXPECT_FALSE(PageHas(pages[0], "(Disclaimer p. 2)"));
+    EXPECT_TRUE(PageHas(pages[1], "Page: 2"));
+    EXPECT_TRUE(PageHas(pages[1], "Volume Chemical to Fill Day Tank:"));
+    EXPECT_FALSE(PageHas(pages[1], "Disclaimer"));
     EXPECT_TRUE(charts.empty());
 
     // Graphs alone: the graph page, numbered 1, with the comments line.
     PrintOptions = {false, false, true, false};
     ASSERT_TRUE(PrintReport(0));
-    pages = PdfPages(pdf);
+    pages = PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_TRUE(Has(pages[0], "Page: 1"));
-    EXPECT_TRUE(Has(pages[0], "Comments:"));
-    EXPECT_TRUE(Has(pages[0], "Chart number 2"));
-    EXPECT_FALSE(Has(pages[0], "System Information"));
+    EXPECT_TRUE(PageHas(pages[0], "Page: 1"));
+    EXPECT_TRUE(PageHas(pages[0], "Comments:"));
+    EXPECT_TRUE(PageHas(pages[0], "Chart number 2"));
+    EXPECT_FALSE(PageHas(pages[0], "System Information"));
 
     // The dose calculator's print: the day-tank page without header.
     ASSERT_TRUE(PrintReport(0, true));
-    pages = PdfPages(pdf);
+    pages = PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_TRUE(Has(pages[0], "Day Tank and Dosing Pump Design and Information"));
-    EXPECT_FALSE(Has(pages[0], "Orvenne"));
+    EXPECT_TRUE(PageHas(pages[0], "Day Tank and Dosing Pump Design and Information"));
+    EXPECT_FALSE(PageHas(pages[0], "Orvenne"));
 }
 
 TEST_F(ReportPrinting, ResultsTextAndPrinterTrouble) {
@@ -202,7 +186,7 @@ TEST_F(ReportPrinting, ResultsTextAndPrinterTrouble) {
         dialogs.choose(dir.file("chosen.pdf"));
         EXPECT_TRUE(PrintReport(0));
     }
-    EXPECT_EQ(PdfPages(dir.file("chosen.pdf")).size(), 1u);
+    EXPECT_EQ(PdfPageTexts(dir.file("chosen.pdf")).size(), 1u);
 
     // A file that cannot be written is reported, not passed off as printed.
     printers.setPdfFileName(dir.file("missing/folder/report.pdf"));
