@@ -198,6 +198,11 @@ TEST_F(ResultsPage, SystemInformation) {
     Build();
     EXPECT_EQ(Line("Feed Temperature:").substr(23, 17), "77.0 F" + Sp(11));
     EXPECT_EQ(Line("System Information").substr(48), Sp(5) + "Maximized Recovery is Used!");
+    // "###.0" shows no digit before the point for a whole part of 0.
+    TemperatureUnit = 1;
+    Streams[RawFeedStream].Temperature = 0.5;
+    Build();
+    EXPECT_EQ(Line("Feed Temperature:").substr(23, 17), ".5 C" + Sp(13));
 }
 
 TEST_F(ResultsPage, FeedwaterSentence) {
