@@ -152,8 +152,12 @@ Form::~Form() {
     if (modalLoop_) modalLoop_->quit();
     RemoveFromRegistry(this);
     ActivationTracker::instance().forget(this);
-    if (loadedFlag_) *loadedFlag_ = false;
-    if (active_) *active_ = false;
+    // A window already unloaded cleared its flags then; by now a new window of the same kind
+    // may own them.
+    if (loaded_) {
+        if (loadedFlag_) *loadedFlag_ = false;
+        if (active_) *active_ = false;
+    }
     if (mdiHostArea == hostedArea_) mdiHostArea = nullptr;
 }
 

@@ -106,6 +106,20 @@ TEST_F(FormBase, ReferenceLoadsOnceAndUnloadDestroys) {
     EXPECT_EQ(A::counts.load, 2) << "the next reference loads afresh";
 }
 
+TEST_F(FormBase, AWindowUnloadedAndLoadedAgainBeforeTheOldOneGoesKeepsItsFlags) {
+    // A project load unloads the feed window and shows it again at once: the old window's
+    // late destruction must not clear the flags the new one has set.
+    forms::Get<A>();
+    EXPECT_TRUE(forms::Unload<A>());
+    A& again = forms::Get<A>();
+    again.setActiveFlag(true);
+    ASSERT_TRUE(A::loadedFlag);
+    Flush();
+    EXPECT_TRUE(forms::IsLoaded<A>());
+    EXPECT_TRUE(A::loadedFlag);
+    EXPECT_TRUE(A::activeFlag);
+}
+
 TEST_F(FormBase, QueryUnloadCanKeepTheWindow) {
     A& a = forms::Get<A>();
     a.showForm();
