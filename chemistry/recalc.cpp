@@ -9,6 +9,8 @@
 #include "chemistry/units.h"
 #include "chemistry/utilities.h"
 
+#include <utility>
+
 namespace {
 void FinishProjectLoad(DesignViews& v) {
     v.UnloadDataForms();
@@ -41,10 +43,17 @@ void ConvertFeedTemperature(DesignViews& v) {
 
 void ConvertFlowBoxes(DesignViews& v) {
     State.FlowUnitsConverting = true;
-    for (FlowBox box : {FlowBox::Conc, FlowBox::Feed, FlowBox::Perm, FlowBox::Recycle}) {
-        const double shown = ParseNumber(v.FlowBoxText(box));
-        v.SetFlowBoxText(
-            box, FormatNumber(FlowFromInternal(FlowToInternal(shown, LastFlowUnit), FlowUnit)));
+    // A box still showing its working flow converts that flow, not its rounded text, so a
+    // change of unit and back gives the same design; the working flow follows the box.
+    const std::pair<FlowBox, double*> boxes[] = {{FlowBox::Conc, &Flows.ConcFlow},
+                                                 {FlowBox::Feed, &Flows.FeedFlow},
+                                                 {FlowBox::Perm, &Flows.PermFlow},
+                                                 {FlowBox::Recycle, &Flows.RecycleFlow}};
+    for (const auto& [box, working] : boxes) {
+        const std::string text = v.FlowBoxText(box);
+        const double shown = text == FormatNumber(*working) ? *working : ParseNumber(text);
+        *working = FlowFromInternal(FlowToInternal(shown, LastFlowUnit), FlowUnit);
+        v.SetFlowBoxText(box, FormatNumber(*working));
     }
     const std::string caption = "Units = " + GetUnitName(3, FlowUnit);
     v.SetFlowUnitsButtonCaption(caption);

@@ -187,3 +187,36 @@ TEST_F(Recalc, AfterSaveAChangeOfAcidRecalculates) {
     EXPECT_LT(Streams[TreatedFeedStream].pH, 8.2);
     EXPECT_TRUE(State.ProjectDirty);
 }
+
+// A change of flow unit and back gives the design it started from: the boxes that still show
+// the working flows convert those flows, not their rounded texts (100 gal/min is "22.7" m3/hr,
+// and 22.7 m3/hr would come back as 99.9 gal/min).
+TEST_F(Recalc, FlowUnitRoundTripKeepsTheFlows) {
+    views.loaded = {DesignWindow::Flows};
+    LastFlowUnit = 4;
+    Flows.FeedFlow = 100;
+    Flows.PermFlow = 75;
+    Flows.ConcFlow = 25;
+    Flows.RecycleFlow = 0;
+    views.flowBoxes = {{FlowBox::Feed, "100.0"},
+                       {FlowBox::Perm, "75.0"},
+                       {FlowBox::Conc, "25.0"},
+                       {FlowBox::Recycle, "0.0"}};
+    FlowUnit = 13;
+    RecalcAll(RecalcCaller::Units);
+    EXPECT_EQ(views.flowBoxes[FlowBox::Feed], "22.7");
+    EXPECT_NEAR(Flows.FeedFlow, FlowFromInternal(FlowToInternal(100, 4), 13), 1e-12);
+    FlowUnit = 4;
+    RecalcAll(RecalcCaller::Units);
+    EXPECT_EQ(views.flowBoxes[FlowBox::Feed], "100.0");
+    EXPECT_EQ(views.flowBoxes[FlowBox::Perm], "75.0");
+    EXPECT_NEAR(Flows.FeedFlow, 100, 1e-9);
+    EXPECT_NEAR(Flows.PermFlow, 75, 1e-9);
+
+    // A value the user typed and left converts as typed.
+    views.flowBoxes[FlowBox::Feed] = "50";
+    FlowUnit = 13;
+    RecalcAll(RecalcCaller::Units);
+    EXPECT_EQ(views.flowBoxes[FlowBox::Feed],
+              FormatNumber(FlowFromInternal(FlowToInternal(50, 4), 13)));
+}
