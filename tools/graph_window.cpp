@@ -4,6 +4,7 @@
 #include "chemistry/graph_calc.h"
 #include "chemistry/project.h"
 #include "chemistry/utilities.h"
+#include "platform/qt/numeric_key_filter.h"
 #include "platform/qt/printer_service.h"
 #include "platform/qt/spin_button.h"
 #include "shell/project_commands.h"
@@ -263,20 +264,8 @@ bool dlgGraph::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut) {
             editRecovery_LostFocus(i);
         } else if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            int16_t code = 0;
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                code = 13;
-            else if (key->key() == Qt::Key_Backspace)
-                code = 8;
-            else if (key->text().size() == 1 && key->text()[0].isPrint() &&
-                     !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-                code = key->text()[0].unicode() < 0x80
-                           ? static_cast<int16_t>(key->text()[0].unicode())
-                           : int16_t(-1);
-            else
-                break;
-            if (code < 0 || FilterNumericKey(code) == 0) return true; // no minus sign here
+            // No minus sign in a recovery.
+            if (NumericKeyRefused(*static_cast<QKeyEvent*>(event), false)) return true;
         }
         break;
     }

@@ -15,6 +15,7 @@
 #include "tests/support/recording_desktop.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/widget_input.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,17 +37,6 @@
 #include <vector>
 
 namespace {
-void Flush() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-std::string Text(const QLineEdit* box) {
-    return box->text().toStdString();
-}
-
 class OtherWindow : public Form {
   public:
     OtherWindow() : Form(FormKind::TopLevel) {}

@@ -469,10 +469,10 @@ TEST_F(FeedWindow, ActivationShowsTheAppliedAnalysisAgain) {
     Hooks().ApplyFeed();
     TypeIon(IonMg, 0, "0.3"); // not applied
     feed->btnOk->click();     // OK applies it...
-    FlushEvents();
+    Flush();
     TypeIon(IonK, 0, "7"); // ...this one is not
     Hooks().ShowFeed();
-    FlushEvents();
+    Flush();
     // The window was hidden; showing it again activates it from the applied feed.
     EXPECT_EQ(Cell(IonMg, 0), "0.30");
     EXPECT_EQ(Cell(IonCa, 0), "40.08");
@@ -719,7 +719,7 @@ TEST_F(FeedWindow, NewProjectClearsTheSeawaterBoxAndTheBalanceRecord) {
 
 TEST_F(FeedWindow, FeedwaterCommandShowsTheWindowAgainAfterOk) {
     feed->btnOk->click();
-    FlushEvents();
+    Flush();
     ASSERT_FALSE(feed->isShown());
     main->menuItem("menuSpecifyFeed")->trigger();
     EXPECT_TRUE(feed->isShown());

@@ -12,6 +12,7 @@
 #include "tests/chemistry/design_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/widget_input.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,31 +27,6 @@
 #include <cmath>
 
 namespace {
-void Flush() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-std::string T(const QLineEdit* box) {
-    return box->text().toStdString();
-}
-std::string T(const QLabel* label) {
-    return label->text().toStdString();
-}
-
-// The user leaves the box (tabs to the next one).
-void Leave(QLineEdit* box) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(box, &out);
-}
-
-void Type(QLineEdit* box, QChar c) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(box, &press);
-}
-
 // 1000 mg/L of sodium chloride, with no treatment: raw and treated feed alike. The project
 // shows its flows in m3/hr: 36 m3/hr of feed (0.01 m3/s) at 75 % recovery.
 class FlowsWindowTest : public testing::Test {
@@ -108,20 +84,20 @@ TEST_F(FlowsWindowTest, LoadShowsTheRecordInTheDisplayUnit) {
     EXPECT_FALSE(FlowsActive);
     EXPECT_FALSE(w.isShown());
     EXPECT_EQ(w.windowTitle(), "Orvenne, Inc");
-    EXPECT_EQ(T(w.txtFeed), "36.0");
-    EXPECT_EQ(T(w.txtPerm), "27.0");
-    EXPECT_EQ(T(w.txtConc), "9.0");
-    EXPECT_EQ(T(w.txtRecycle), "0.0");
-    EXPECT_EQ(T(w.txtSysRecov), "75");
-    EXPECT_EQ(T(w.txtRecov), "75.0");
-    EXPECT_EQ(T(w.EditRejection), "99.25%");
-    EXPECT_EQ(T(w.editFlux), "24.0"); // the membrane's 24 gal/ft2/day
-    EXPECT_EQ(T(w.lblUnits), "Units = m3/hr");
+    EXPECT_EQ(Text(w.txtFeed), "36.0");
+    EXPECT_EQ(Text(w.txtPerm), "27.0");
+    EXPECT_EQ(Text(w.txtConc), "9.0");
+    EXPECT_EQ(Text(w.txtRecycle), "0.0");
+    EXPECT_EQ(Text(w.txtSysRecov), "75");
+    EXPECT_EQ(Text(w.txtRecov), "75.0");
+    EXPECT_EQ(Text(w.EditRejection), "99.25%");
+    EXPECT_EQ(Text(w.editFlux), "24.0"); // the membrane's 24 gal/ft2/day
+    EXPECT_EQ(Text(w.lblUnits), "Units = m3/hr");
     EXPECT_EQ(LastFlowUnit, 13);
     EXPECT_DOUBLE_EQ(Flows.FeedFlow, 36);
     // The estimate ran on the working flows.
-    EXPECT_EQ(T(w.lblFeedTDS[1]), "1,000.0");
-    EXPECT_NE(T(w.lblConcTDS[1]), "0.0");
+    EXPECT_EQ(Text(w.lblFeedTDS[1]), "1,000.0");
+    EXPECT_NE(Text(w.lblConcTDS[1]), "0.0");
     EXPECT_TRUE(w.btnApply->isEnabled());
     EXPECT_FALSE(State.FlowUnitsConverting);
 }
@@ -130,10 +106,10 @@ TEST_F(FlowsWindowTest, LoadShowsTheRecordInTheDisplayUnit) {
 TEST_F(FlowsWindowTest, LoadWithoutAFeedTakesTheDefaults) {
     Projects[0].FeedFlow = 0;
     dlgFlows& w = Load();
-    EXPECT_EQ(T(w.txtFeed), "1.0");
-    EXPECT_EQ(T(w.txtPerm), "0.75");
-    EXPECT_EQ(T(w.txtConc), "0.25");
-    EXPECT_EQ(T(w.txtSysRecov), "75");
+    EXPECT_EQ(Text(w.txtFeed), "1.0");
+    EXPECT_EQ(Text(w.txtPerm), "0.75");
+    EXPECT_EQ(Text(w.txtConc), "0.25");
+    EXPECT_EQ(Text(w.txtSysRecov), "75");
     EXPECT_EQ(Projects[0].FeedFlow, 1.0);
 }
 
@@ -145,7 +121,7 @@ TEST_F(FlowsWindowTest, LoadWithZeroRecoveryKeepsTheBoxesLive) {
     w.txtSysRecov->setText("50");
     Leave(w.txtSysRecov);
     w.txtFeed->setText("100");
-    EXPECT_EQ(T(w.txtPerm), "50.0");
+    EXPECT_EQ(Text(w.txtPerm), "50.0");
 }
 
 // Every keystroke in a flow box recomputes the others; the typed box keeps its text.
@@ -153,42 +129,42 @@ TEST_F(FlowsWindowTest, TypingAFlowRecomputesTheOthers) {
     dlgFlows& w = Load();
     w.btnApply->setEnabled(false);
     w.txtFeed->setText("200");
-    EXPECT_EQ(T(w.txtFeed), "200");
-    EXPECT_EQ(T(w.txtPerm), "150.0");
-    EXPECT_EQ(T(w.txtConc), "50.0");
-    EXPECT_EQ(T(w.txtRecycle), "0.0");
+    EXPECT_EQ(Text(w.txtFeed), "200");
+    EXPECT_EQ(Text(w.txtPerm), "150.0");
+    EXPECT_EQ(Text(w.txtConc), "50.0");
+    EXPECT_EQ(Text(w.txtRecycle), "0.0");
     EXPECT_TRUE(w.btnApply->isEnabled());
 
     w.txtPerm->setText("60");
-    EXPECT_EQ(T(w.txtFeed), "80.0");
-    EXPECT_EQ(T(w.txtConc), "20.0");
+    EXPECT_EQ(Text(w.txtFeed), "80.0");
+    EXPECT_EQ(Text(w.txtConc), "20.0");
 
     w.txtConc->setText("30");
-    EXPECT_EQ(T(w.txtFeed), "120.0");
-    EXPECT_EQ(T(w.txtPerm), "90.0");
+    EXPECT_EQ(Text(w.txtFeed), "120.0");
+    EXPECT_EQ(Text(w.txtPerm), "90.0");
 
     w.txtRecycle->setText("40"); // R = 90 / 160
-    EXPECT_EQ(T(w.txtRecov), "56.3");
-    EXPECT_EQ(T(w.txtFeed), "120.0");
+    EXPECT_EQ(Text(w.txtRecov), "56.3");
+    EXPECT_EQ(Text(w.txtFeed), "120.0");
 
     // Recoveries recompute when their box is left: S 60 % with the recycle: Qf = 90 / 0.6,
     // R = 90 / 190.
     w.txtSysRecov->setText("60");
-    EXPECT_EQ(T(w.txtFeed), "120.0");
+    EXPECT_EQ(Text(w.txtFeed), "120.0");
     Leave(w.txtSysRecov);
-    EXPECT_EQ(T(w.txtFeed), "150.0");
-    EXPECT_EQ(T(w.txtConc), "60.0");
-    EXPECT_EQ(T(w.txtRecov), "47.4");
-    EXPECT_EQ(T(w.txtSysRecov), "60");
+    EXPECT_EQ(Text(w.txtFeed), "150.0");
+    EXPECT_EQ(Text(w.txtConc), "60.0");
+    EXPECT_EQ(Text(w.txtRecov), "47.4");
+    EXPECT_EQ(Text(w.txtSysRecov), "60");
 
     // A typed 100 % is capped at 99.
     w.txtSysRecov->setText("100");
     Leave(w.txtSysRecov);
-    EXPECT_EQ(T(w.txtSysRecov), "99");
+    EXPECT_EQ(Text(w.txtSysRecov), "99");
     // 7 / 100 x 100 is not exactly 7 in binary: the box still shows 7.
     w.txtSysRecov->setText("7");
     Leave(w.txtSysRecov);
-    EXPECT_EQ(T(w.txtSysRecov), "7");
+    EXPECT_EQ(Text(w.txtSysRecov), "7");
 }
 
 // The RO recovery recomputes when its box is left, and the box shows the normalised value.
@@ -206,32 +182,32 @@ TEST_F(FlowsWindowTest, RORecoveryBoxRecomputesWhenLeft) {
     for (const auto& c : cases) {
         w.txtRecov->setText(c.typed);
         Leave(w.txtRecov);
-        EXPECT_EQ(T(w.txtRecov), c.recov) << c.typed;
-        EXPECT_EQ(T(w.txtSysRecov), c.sys) << c.typed;
-        EXPECT_EQ(T(w.txtPerm), c.perm) << c.typed;
-        EXPECT_EQ(T(w.txtConc), c.conc) << c.typed;
-        EXPECT_EQ(T(w.txtRecycle), c.recycle) << c.typed;
-        EXPECT_EQ(T(w.txtFeed), "36.0") << c.typed;
+        EXPECT_EQ(Text(w.txtRecov), c.recov) << c.typed;
+        EXPECT_EQ(Text(w.txtSysRecov), c.sys) << c.typed;
+        EXPECT_EQ(Text(w.txtPerm), c.perm) << c.typed;
+        EXPECT_EQ(Text(w.txtConc), c.conc) << c.typed;
+        EXPECT_EQ(Text(w.txtRecycle), c.recycle) << c.typed;
+        EXPECT_EQ(Text(w.txtFeed), "36.0") << c.typed;
     }
 }
 
 TEST_F(FlowsWindowTest, ClearedFeedAndZeroRecovery) {
     dlgFlows& w = Load();
     w.txtFeed->setText("");
-    EXPECT_EQ(T(w.txtPerm), "0.0");
-    EXPECT_EQ(T(w.txtConc), "0.0");
-    EXPECT_EQ(T(w.lblFeedTDS[1]), "not entered");
+    EXPECT_EQ(Text(w.txtPerm), "0.0");
+    EXPECT_EQ(Text(w.txtConc), "0.0");
+    EXPECT_EQ(Text(w.lblFeedTDS[1]), "not entered");
     Leave(w.txtFeed);
-    EXPECT_EQ(T(w.txtFeed), "1");
-    EXPECT_EQ(T(w.txtPerm), "0.75");
+    EXPECT_EQ(Text(w.txtFeed), "1");
+    EXPECT_EQ(Text(w.txtPerm), "0.75");
 
     // An empty recovery box leaves every other box and Apply as they were.
     w.btnApply->setEnabled(false);
     w.txtSysRecov->setText("");
     Leave(w.txtSysRecov);
     w.txtFeed->setText("8");
-    EXPECT_EQ(T(w.txtPerm), "0.75");
-    EXPECT_EQ(T(w.txtSysRecov), "");
+    EXPECT_EQ(Text(w.txtPerm), "0.75");
+    EXPECT_EQ(Text(w.txtSysRecov), "");
     EXPECT_FALSE(w.btnApply->isEnabled());
 }
 
@@ -240,12 +216,12 @@ TEST_F(FlowsWindowTest, ClearedFeedAndZeroRecovery) {
 TEST_F(FlowsWindowTest, EstimateWithoutAFeed) {
     Streams[RawFeedStream].IonConc = IonArray{};
     dlgFlows& w = Load();
-    EXPECT_EQ(T(w.lblFeedTDS[1]), "not entered");
-    EXPECT_EQ(T(w.lblPermTDS[1]), "0.0");
-    EXPECT_EQ(T(w.lblConcTDS[1]), "0.0");
+    EXPECT_EQ(Text(w.lblFeedTDS[1]), "not entered");
+    EXPECT_EQ(Text(w.lblPermTDS[1]), "0.0");
+    EXPECT_EQ(Text(w.lblConcTDS[1]), "0.0");
     w.btnApply->setEnabled(false);
     w.txtFeed->setText("40");
-    EXPECT_EQ(T(w.lblFeedTDS[1]), "not entered");
+    EXPECT_EQ(Text(w.lblFeedTDS[1]), "not entered");
     EXPECT_TRUE(w.btnApply->isEnabled());
     w.btnApply->setEnabled(false);
     w.EditRejection->setText("99.5%"); // the estimate alone
@@ -260,12 +236,12 @@ TEST_F(FlowsWindowTest, KeyFilterAndOverwrite) {
     Type(w.txtFeed, 'a');
     Type(w.txtFeed, '-');
     Type(w.txtFeed, '5');
-    EXPECT_EQ(T(w.txtFeed), "365");
-    EXPECT_EQ(T(w.txtPerm), "273.8");
+    EXPECT_EQ(Text(w.txtFeed), "365");
+    EXPECT_EQ(Text(w.txtPerm), "273.8");
 
     w.EditRejection->setCursorPosition(0);
     Type(w.EditRejection, '8');
-    EXPECT_EQ(T(w.EditRejection), "89.25%");
+    EXPECT_EQ(Text(w.EditRejection), "89.25%");
     EXPECT_NEAR(Ions[IonNa].Rejection, 0.8925, 1e-12);
 }
 
@@ -275,19 +251,19 @@ TEST_F(FlowsWindowTest, UnitChangeKeepsThePhysicalFlows) {
     dlgFlows& w = Load();
     FlowUnit = 12; // m3/sec
     RecalcAll(RecalcCaller::Units);
-    EXPECT_EQ(T(w.txtFeed), "0.01");
-    EXPECT_EQ(T(w.txtPerm), "0.0075");
-    EXPECT_EQ(T(w.txtConc), "0.0025");
-    EXPECT_EQ(T(w.lblUnits), "Units = m3/sec");
+    EXPECT_EQ(Text(w.txtFeed), "0.01");
+    EXPECT_EQ(Text(w.txtPerm), "0.0075");
+    EXPECT_EQ(Text(w.txtConc), "0.0025");
+    EXPECT_EQ(Text(w.lblUnits), "Units = m3/sec");
     EXPECT_EQ(w.btnUnits->text().toStdString(), "Units = m3/sec");
     EXPECT_EQ(LastFlowUnit, 12);
 
     FlowUnit = 13;
     w.UpdateForm();
-    EXPECT_EQ(T(w.txtFeed), "36.0");
-    EXPECT_EQ(T(w.txtPerm), "27.0");
-    EXPECT_EQ(T(w.txtSysRecov), "75");
-    EXPECT_EQ(T(w.lblUnits), "Units = m3/hr");
+    EXPECT_EQ(Text(w.txtFeed), "36.0");
+    EXPECT_EQ(Text(w.txtPerm), "27.0");
+    EXPECT_EQ(Text(w.txtSysRecov), "75");
+    EXPECT_EQ(Text(w.lblUnits), "Units = m3/hr");
     EXPECT_NEAR(Projects[0].FeedFlow, 0.01, 1e-15);
     EXPECT_EQ(Projects[0].SysRecoveryPct, 75);
 }
@@ -300,7 +276,7 @@ TEST_F(FlowsWindowTest, RejectionBoxScalesThePerIonRejections) {
     EXPECT_NEAR(Ions[IonCO2].Rejection, 1.0 / 3, 1e-12);
     EXPECT_NEAR(w.BaseNominalRejection, 0.9925, 1e-12);
     Leave(w.EditRejection);
-    EXPECT_EQ(T(w.EditRejection), "99.50%");
+    EXPECT_EQ(Text(w.EditRejection), "99.50%");
 
     const struct {
         const char* typed;
@@ -313,7 +289,7 @@ TEST_F(FlowsWindowTest, RejectionBoxScalesThePerIonRejections) {
     for (const auto& c : cases) {
         w.EditRejection->setText(c.typed);
         Leave(w.EditRejection);
-        EXPECT_EQ(T(w.EditRejection), c.kept) << c.typed;
+        EXPECT_EQ(Text(w.EditRejection), c.kept) << c.typed;
         EXPECT_NEAR(Ions[IonNa].Rejection, c.na, 1e-12) << c.typed;
     }
     // At 1 % the passage of CO2 would exceed 1: its rejection is 0.02.
@@ -321,8 +297,8 @@ TEST_F(FlowsWindowTest, RejectionBoxScalesThePerIonRejections) {
 
     // Full rejection: no permeate, the concentrate four times the feed.
     w.EditRejection->setText("100.00%");
-    EXPECT_EQ(T(w.lblPermTDS[1]), "0.0");
-    EXPECT_EQ(T(w.lblConcTDS[1]), "4,000.0");
+    EXPECT_EQ(Text(w.lblPermTDS[1]), "0.0");
+    EXPECT_EQ(Text(w.lblConcTDS[1]), "4,000.0");
 }
 
 TEST_F(FlowsWindowTest, SystemRecoverySpinStepsAndApplies) {
@@ -339,7 +315,7 @@ TEST_F(FlowsWindowTest, SystemRecoverySpinStepsAndApplies) {
         w.txtSysRecov->setText(c.start);
         State.FlowsDefined = false;
         (c.up ? w.SpinSysRecov->upButton() : w.SpinSysRecov->downButton())->click();
-        EXPECT_EQ(T(w.txtSysRecov), c.shown) << c.start;
+        EXPECT_EQ(Text(w.txtSysRecov), c.shown) << c.start;
         // Each step is applied: stored and recalculated.
         EXPECT_TRUE(State.FlowsDefined) << c.start;
         EXPECT_FALSE(w.btnApply->isEnabled()) << c.start;
@@ -360,7 +336,7 @@ TEST_F(FlowsWindowTest, RejectionSpinStepsATenthOfAPoint) {
     for (const auto& c : cases) {
         w.EditRejection->setText(c.start);
         (c.up ? w.SpinRejection->upButton() : w.SpinRejection->downButton())->click();
-        EXPECT_EQ(T(w.EditRejection), c.shown) << c.start;
+        EXPECT_EQ(Text(w.EditRejection), c.shown) << c.start;
     }
     w.EditRejection->setText("99.90%");
     w.SpinRejection->upButton()->click();
@@ -434,7 +410,7 @@ TEST_F(FlowsWindowTest, OkHidesAndANewProjectStartsAfresh) {
     EXPECT_EQ(forms::Find<dlgFlows>(), nullptr);
     Projects[0].FeedFlow = 0.01; // the next project's
     Hooks().ShowFlows();
-    EXPECT_EQ(T(forms::Get<dlgFlows>().txtFeed), "36.0");
+    EXPECT_EQ(Text(forms::Get<dlgFlows>().txtFeed), "36.0");
     EXPECT_NEAR(Projects[0].FeedFlow, 0.01, 1e-15);
 }
 
@@ -468,9 +444,9 @@ TEST_F(FlowsWindowTest, MembraneList) {
     Projects[0].IonRejection.fill(0.98);
     w.cbMembraneType_Click();
     EXPECT_EQ(Ions[IonCa].Rejection, 0.98); // not scaled again
-    EXPECT_EQ(T(w.EditRejection), "98.00%");
+    EXPECT_EQ(Text(w.EditRejection), "98.00%");
     EXPECT_NEAR(w.BaseNominalRejection, 0.98, 1e-12);
-    EXPECT_EQ(T(w.editFlux), "24.0");
+    EXPECT_EQ(Text(w.editFlux), "24.0");
 }
 
 // What the calculation reaches through the program's views.
@@ -482,10 +458,10 @@ TEST_F(FlowsWindowTest, ViewsOfTheCalculation) {
     EXPECT_FALSE(w->isShown());
     EXPECT_TRUE(views.IsLoaded(DesignWindow::Flows));
     EXPECT_FALSE(views.IsActive(DesignWindow::Flows));
-    EXPECT_EQ(T(w->lblPermTDS[1]), "2");
+    EXPECT_EQ(Text(w->lblPermTDS[1]), "2");
     EXPECT_EQ(views.FlowBoxText(FlowBox::Conc), "9.0");
     views.SetFlowBoxText(FlowBox::Recycle, "4.0");
-    EXPECT_EQ(T(w->txtRecycle), "4.0");
+    EXPECT_EQ(Text(w->txtRecycle), "4.0");
 
     Hooks().ShowFlows();
     EXPECT_TRUE(views.IsActive(DesignWindow::Flows));
@@ -546,7 +522,7 @@ TEST_F(FlowsWindowTest, RefreshKeepsTheStoredFlowsExact) {
     p.RORecoveryPct = 0.0075 / 0.014 * 100;
     Hooks().ShowFlows();
     dlgFlows& w = Load();
-    EXPECT_EQ(T(w.txtRecov), "53.6");
+    EXPECT_EQ(Text(w.txtRecov), "53.6");
     for (int i = 0; i < 3; ++i) {
         w.UpdateForm();
         EXPECT_NEAR(p.RecycleFlow, 0.004, 1e-15) << i;

@@ -120,7 +120,7 @@ TEST_F(ProjectInfoWindow, CancelAndTheCloseBoxStoreNothing) {
         w.editText[4]->setText("Note");
         if (closeBox) {
             w.subWindow()->close();
-            FlushEvents();
+            Flush();
         } else {
             w.btnCancel->click();
         }
@@ -187,14 +187,14 @@ TEST_F(ProjectInfoWindow, FocusByKeySelectsTheTextAndFocusByClickDoesNot) {
     SetTexts(Projects[0], {"Name", "Client", "", "", ""});
     dlgProjectInfo& w = Open();
     QApplication::setActiveWindow(main);
-    FlushEvents();
+    Flush();
     w.editText[0]->setFocus(Qt::MouseFocusReason);
-    FlushEvents();
+    Flush();
     if (!w.editText[0]->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
     EXPECT_FALSE(w.editText[0]->hasSelectedText());
     EXPECT_FALSE(w.BoxClicked);
     w.editText[1]->setFocus(Qt::OtherFocusReason);
-    FlushEvents();
+    Flush();
     EXPECT_EQ(w.editText[1]->selectedText(), "Client");
 }
 

@@ -158,7 +158,7 @@ TEST_F(UnitsWindow, CloseBoxKeepsPresetsAndDropsComboChoices) {
     w.btnMetric->click();
     w.cbFlowUnits->setCurrentIndex(4);
     w.subWindow()->close();
-    FlushEvents();
+    Flush();
     EXPECT_FALSE(forms::IsLoaded<dlgUnits>());
     EXPECT_EQ(Current(), (Selections{8, 1, 14, 2, 0, 2}));
     EXPECT_FALSE(UnitsChanged);

@@ -14,6 +14,7 @@
 #include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/widget_input.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -24,13 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void Flush() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 QString Cell(dlgConc& w, int g, int row, int col) {
     QTableWidgetItem* item = w.gridIons[g]->item(row, col);
     return item ? item->text() : QString("<none>");

@@ -15,6 +15,7 @@
 #include "tests/chemistry/recording_views.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/widget_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,13 +31,6 @@
 #include <vector>
 
 namespace {
-void Flush() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 // The program's printers with an office printer ahead of the PDF file; the set-up is recorded
 // instead of shown.
 class OfficePrinters : public QtPrinterService {

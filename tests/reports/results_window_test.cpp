@@ -11,6 +11,7 @@
 #include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/widget_input.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,13 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void Flush() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 std::string FileBytes(const std::string& path) {
     std::string bytes;
     EXPECT_EQ(ReadWholeFile(path, bytes, 1 << 20), "");

@@ -120,7 +120,7 @@ TEST_F(MainWindow, ChangedProjectAsksBeforeExitAndCloseBox) {
             main.close();
         else
             main.menuItem("menuFileExit")->trigger();
-        FlushEvents();
+        Flush();
 
         ASSERT_EQ(boxes.shown().size(), 1u);
         const MessageRequest& box = boxes.shown()[0];
@@ -134,7 +134,7 @@ TEST_F(MainWindow, ChangedProjectAsksBeforeExitAndCloseBox) {
         EXPECT_EQ(ReadBytes(settingsFile()) != iniBytes, c.ends);
 
         forms::DestroyAll();
-        FlushEvents();
+        Flush();
         Hooks().SaveProjectAs = nullptr;
     }
 }
@@ -150,14 +150,14 @@ TEST_F(MainWindow, StatusStripFollowsTheWidth) {
     wndMain& main = StartProgram();
     EXPECT_EQ(main.txtSlogan->text(), "HYX Water Pros");
     main.resizeTwips(9000, 6000);
-    FlushEvents();
+    Flush();
     // 9000 - 240 - 1800 - 2400 twips for the status text; the clock 120 twips from the edge.
     EXPECT_EQ(main.txtStatus->width(), TwipsToPixels(9000 - 240 - 1800 - 2400));
     EXPECT_EQ(main.txtDateTime->x(), TwipsToPixels(9000 - 120 - 2400));
     // Narrower than the slogan and the clock: no room for the status text.
     main.setMinimumSize(0, 0);
     main.resizeTwips(4200, 3000);
-    FlushEvents();
+    Flush();
     ASSERT_EQ(main.widthTwips(), 4200);
     EXPECT_EQ(main.txtStatus->width(), 0);
 }
@@ -169,7 +169,7 @@ TEST_F(MainWindow, StatusStripPiecesDoNotOverlap) {
         SCOPED_TRACE(std::string("State=") + state);
         WriteBytes(settingsFile(), iniBytes + "State=" + state + "\r\n");
         wndMain& main = StartProgram();
-        FlushEvents();
+        Flush();
         EXPECT_EQ(main.windowStateCode(), std::atoi(state));
         const QRect slogan = main.txtSlogan->geometry();
         const QRect status = main.txtStatus->geometry();
@@ -181,7 +181,7 @@ TEST_F(MainWindow, StatusStripPiecesDoNotOverlap) {
         EXPECT_LT(line.right(), clock.left());
         EXPECT_LE(clock.right(), main.wndStatus->width());
         forms::DestroyAll();
-        FlushEvents();
+        Flush();
     }
 }
 

@@ -164,7 +164,7 @@ TEST_F(Settings, PlacementIsKeptOnTheScreen) {
         main.setWindowStateCode(0);
         WriteBytes(IniFile, std::string("[MAIN]\r\n") + c.lines + "\r\n");
         ReadSettings(&main);
-        FlushEvents();
+        Flush();
         EXPECT_EQ(main.windowStateCode(), c.state) << c.lines;
         EXPECT_EQ(main.widthTwips(), c.width) << c.lines;
         EXPECT_EQ(main.heightTwips(), c.height) << c.lines;
@@ -193,9 +193,9 @@ TEST_F(Settings, MaximisedWindowKeepsItsNormalPlacement) {
     main.show();
     main.resizeTwips(6000, 4500);
     main.moveTwips(750, 600);
-    FlushEvents();
+    Flush();
     main.setWindowStateCode(2);
-    FlushEvents();
+    Flush();
     ASSERT_TRUE(WriteSettings(&main));
     EXPECT_EQ(value("MAIN", "State"), "2");
     EXPECT_EQ(value("MAIN", "Width"), "6000");

@@ -11,6 +11,7 @@
 #include "shell/splash_window.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/widget_input.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -18,13 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-
-inline void FlushEvents() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // The settings file's form of a password: each character's code raised by n + i.
 inline std::string EncodePassword(const std::string& plain) {
@@ -59,7 +53,7 @@ class ShellTest : public testing::Test {
 
     void TearDown() override {
         forms::DestroyAll();
-        FlushEvents();
+        Flush();
         SetEndHandler(nullptr);
         SetProgramFolder("");
         SetClockSource(nullptr);
@@ -74,7 +68,7 @@ class ShellTest : public testing::Test {
         wndSplash& splash = forms::Get<wndSplash>();
         splash.showForm();
         splash.Command1->click();
-        FlushEvents();
+        Flush();
         wndMain* main = forms::Find<wndMain>();
         EXPECT_NE(main, nullptr);
         return *main;

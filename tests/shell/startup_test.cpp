@@ -88,7 +88,7 @@ TEST_F(StartUp, QuitingTheTermsEndsWithoutTouchingTheSettings) {
         terms->btnNo->click();
     });
     splash.btnRead->click();
-    FlushEvents();
+    Flush();
     EXPECT_TRUE(sawTerms);
     EXPECT_TRUE(ProgramEnded());
     EXPECT_EQ(endCodes.size(), 1u);
@@ -102,7 +102,7 @@ TEST_F(StartUp, QuitingTheTermsCreatesNoSettingsFile) {
     splash.showForm();
     QTimer::singleShot(0, [] { forms::Get<dlgDisclaimer>().btnNo->click(); });
     splash.btnRead->click();
-    FlushEvents();
+    Flush();
     EXPECT_TRUE(ProgramEnded());
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
 }
@@ -141,7 +141,7 @@ TEST_F(StartUp, AcceptingTheTermsOpensTheMainWindow) {
     splash.showForm();
     QTimer::singleShot(0, [&] { forms::Get<dlgDisclaimer>().btnOK->click(); });
     splash.btnRead->click();
-    FlushEvents();
+    Flush();
     EXPECT_FALSE(forms::IsLoaded<wndSplash>());
     EXPECT_FALSE(forms::IsLoaded<dlgDisclaimer>());
     ASSERT_TRUE(forms::IsLoaded<wndMain>());
@@ -156,7 +156,7 @@ TEST_F(StartUp, UnopenableDatabaseEndsWithoutSettingsOrMainWindow) {
     wndSplash& splash = forms::Get<wndSplash>();
     splash.showForm();
     splash.Command1->click();
-    FlushEvents();
+    Flush();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text.rfind("Error opening database. Err Number = ", 0), 0u);
     EXPECT_TRUE(ProgramEnded());
@@ -178,7 +178,7 @@ TEST_F(StartUp, SeriousDatabaseErrorEndsOnCancelAndGoesOnAfterOk) {
         wndSplash& splash = forms::Get<wndSplash>();
         splash.showForm();
         splash.Command1->click();
-        FlushEvents();
+        Flush();
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text.rfind("A serious database error has occurred", 0), 0u);
         const bool ends = answer == MsgResult::Cancel;
@@ -186,7 +186,7 @@ TEST_F(StartUp, SeriousDatabaseErrorEndsOnCancelAndGoesOnAfterOk) {
         EXPECT_EQ(forms::IsLoaded<wndMain>(), !ends);
         EXPECT_EQ(ReadBytes(settingsFile()), iniBytes);
         forms::DestroyAll();
-        FlushEvents();
+        Flush();
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(StartUp, AboutViewShowsTheDatabaseVersionAndDate) {
     EXPECT_EQ(about->lblCheminfo->text(), "Data File version 1.5\nLast Update on: 03-Jun-2003");
     EXPECT_EQ(about->lblVersion->text(), "HYX Tarnvel v. 3.4.1");
     about->Command1->click();
-    FlushEvents();
+    Flush();
     EXPECT_FALSE(forms::IsLoaded<wndSplash>());
     EXPECT_FALSE(ProgramEnded());
 }
@@ -244,7 +244,7 @@ TEST_F(StartUp, ClosingTheStartWindowEndsLikeQuit) {
     wndSplash& splash = forms::Get<wndSplash>();
     splash.showForm();
     splash.close();
-    FlushEvents();
+    Flush();
     EXPECT_TRUE(ProgramEnded());
     EXPECT_FALSE(forms::IsLoaded<wndMain>());
     EXPECT_EQ(ReadBytes(settingsFile()), iniBytes);
@@ -255,7 +255,7 @@ TEST_F(StartUp, ClosingTheAboutViewOnlyClosesIt) {
     main.menuItem("menuHelp")->trigger();
     ASSERT_TRUE(forms::IsLoaded<wndSplash>());
     EXPECT_TRUE(forms::Find<wndSplash>()->close());
-    FlushEvents();
+    Flush();
     EXPECT_FALSE(forms::IsLoaded<wndSplash>());
     EXPECT_FALSE(ProgramEnded());
     EXPECT_TRUE(forms::IsLoaded<wndMain>());

@@ -17,6 +17,7 @@
 #include "tests/support/pdf_text.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/widget_input.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -35,31 +36,10 @@
 #include <vector>
 
 namespace {
-void Flush() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-std::string T(const QLineEdit* box) {
-    return box->text().toStdString();
-}
-std::string T(const QLabel* label) {
-    return label->text().toStdString();
-}
 double V(const QLineEdit* box) {
-    return ParseNumber(T(box));
+    return ParseNumber(Text(box));
 }
 
-void Leave(QLineEdit* box) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(box, &out);
-}
-void Key(QLineEdit* box, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(box, &press);
-}
 // A value typed (or pasted) into the box, then Enter.
 void Enter(QLineEdit* box, const QString& text) {
     box->setText(text);
@@ -166,22 +146,22 @@ TEST_F(DoseCalcWindow, ActivationStartsFromTheDesign) {
                                                  "Hydrochloric Acid", "Sodium Carbonate", "Lime",
                                                  "Sodium Hydroxide", "Sodium Chloride"}));
     EXPECT_EQ(w.cbScale->currentIndex(), 2);
-    EXPECT_EQ(T(w.Label1), "ChemHYX");
+    EXPECT_EQ(Text(w.Label1), "ChemHYX");
     EXPECT_EQ(DoseProductName, "Fenwick X");
     EXPECT_DOUBLE_EQ(DoseProductSG, Gravity);
 
     // The boxes.
-    EXPECT_EQ(T(w.editPPM), "3.0");
-    EXPECT_EQ(T(w.editConcPPM), "12.0");
-    EXPECT_EQ(T(w.EditFlow), "100.0");
-    EXPECT_EQ(T(w.lblFeedFlow), "Feed Water Flow - m3/hr");
-    EXPECT_EQ(T(w.lblPumpRate), "Pumping rate - m3/hr");
-    EXPECT_EQ(T(w.EditPump), FormatNumber(PumpM3h));
-    EXPECT_EQ(T(w.editTankDays), FormatNumber(TankDays));
-    EXPECT_EQ(T(w.editTankVolume), "1.0");
-    EXPECT_EQ(T(w.lblVolume), "m^3");
-    EXPECT_EQ(T(w.EditDayActive), "10.00%");
-    EXPECT_EQ(T(w.editActive), "100.00%");
+    EXPECT_EQ(Text(w.editPPM), "3.0");
+    EXPECT_EQ(Text(w.editConcPPM), "12.0");
+    EXPECT_EQ(Text(w.EditFlow), "100.0");
+    EXPECT_EQ(Text(w.lblFeedFlow), "Feed Water Flow - m3/hr");
+    EXPECT_EQ(Text(w.lblPumpRate), "Pumping rate - m3/hr");
+    EXPECT_EQ(Text(w.EditPump), FormatNumber(PumpM3h));
+    EXPECT_EQ(Text(w.editTankDays), FormatNumber(TankDays));
+    EXPECT_EQ(Text(w.editTankVolume), "1.0");
+    EXPECT_EQ(Text(w.lblVolume), "m^3");
+    EXPECT_EQ(Text(w.EditDayActive), "10.00%");
+    EXPECT_EQ(Text(w.editActive), "100.00%");
     EXPECT_TRUE(w.optMass[0]->isChecked());
     EXPECT_TRUE(w.optVolume[2]->isChecked());
 
@@ -200,15 +180,15 @@ TEST_F(DoseCalcWindow, ActivationStartsFromTheDesign) {
     ExpectRel(DayTankSGResult, 1.01360, "solution gravity", 1e-5);
 
     // The make-up of one tank.
-    EXPECT_EQ(T(w.lblRawRate), "7.2");
-    EXPECT_EQ(T(w.lblRawMassRate), "kg/day");
-    EXPECT_EQ(T(w.lblDayChemHYX), "101.4");
-    EXPECT_EQ(T(w.lblUnitsDayChemHYX), "kg");
-    EXPECT_EQ(T(w.lblDayChemHYXVolume), "0.0878");
-    EXPECT_EQ(T(w.lblDayChemHYXVolUnits), "m^3");
-    EXPECT_EQ(T(w.lblWater), "0.912");
-    EXPECT_EQ(T(w.lblUnitsDayWater), "m^3 Water");
-    EXPECT_EQ(T(w.lblSpGrAvg), "1.01");
+    EXPECT_EQ(Text(w.lblRawRate), "7.2");
+    EXPECT_EQ(Text(w.lblRawMassRate), "kg/day");
+    EXPECT_EQ(Text(w.lblDayChemHYX), "101.4");
+    EXPECT_EQ(Text(w.lblUnitsDayChemHYX), "kg");
+    EXPECT_EQ(Text(w.lblDayChemHYXVolume), "0.0878");
+    EXPECT_EQ(Text(w.lblDayChemHYXVolUnits), "m^3");
+    EXPECT_EQ(Text(w.lblWater), "0.912");
+    EXPECT_EQ(Text(w.lblUnitsDayWater), "m^3 Water");
+    EXPECT_EQ(Text(w.lblSpGrAvg), "1.01");
     EXPECT_TRUE(w.lblActiveWarning->isHidden());
 }
 
@@ -219,12 +199,12 @@ TEST_F(DoseCalcWindow, DesignWithoutProductOrFlow) {
     frmDoseCalc& w = Open();
     // Entry 0 with its own active fraction and gravity; the doses keep the window's texts.
     EXPECT_EQ(w.cbScale->currentIndex(), 0);
-    EXPECT_EQ(T(w.Label1), "Other");
-    EXPECT_EQ(T(w.editActive), "50.00%");
+    EXPECT_EQ(Text(w.Label1), "Other");
+    EXPECT_EQ(Text(w.editActive), "50.00%");
     EXPECT_DOUBLE_EQ(DoseProductSG, 1.2);
-    EXPECT_EQ(T(w.editPPM), "1.5");
-    EXPECT_EQ(T(w.editConcPPM), "6.0");
-    EXPECT_EQ(T(w.EditFlow), "100.0");
+    EXPECT_EQ(Text(w.editPPM), "1.5");
+    EXPECT_EQ(Text(w.editConcPPM), "6.0");
+    EXPECT_EQ(Text(w.EditFlow), "100.0");
     // 1.5 mg/l of half-active product in 100 m3/hr: 7.2 kg a day; the day tank from its box.
     ExpectRel(DoseValues.ProductPerDay, 7.2, "product a day");
     ExpectRel(DoseValues.DayTankFraction, 0.1, "day tank fraction");
@@ -236,16 +216,16 @@ TEST_F(DoseCalcWindow, DesignWithoutProductOrFlow) {
     w.showForm();
     EXPECT_EQ(w.cbScale->currentIndex(), 1);
     EXPECT_DOUBLE_EQ(DoseProductSG, 1.155);
-    EXPECT_EQ(T(w.editActive), "80.00%");
+    EXPECT_EQ(Text(w.editActive), "80.00%");
 }
 
 TEST_F(DoseCalcWindow, EditsFollowTheCalculation) {
     frmDoseCalc& w = Open();
     // A concentrate dose of 8 at 75 %: 2 in the feed, and the product a day scaled by 2/3.
     Enter(w.editConcPPM, "8");
-    EXPECT_EQ(T(w.editPPM), "2.0");
+    EXPECT_EQ(Text(w.editPPM), "2.0");
     ExpectRel(DoseValues.ProductPerDay, ProductPerDay * 2 / 3, "product a day");
-    EXPECT_EQ(T(w.lblRawRate), "4.8");
+    EXPECT_EQ(Text(w.lblRawRate), "4.8");
 
     // Twice the tank days: the volume follows; the product in the tank is the days' product,
     // 30 days x 4.8 kg.
@@ -257,7 +237,7 @@ TEST_F(DoseCalcWindow, EditsFollowTheCalculation) {
 
     // A day-tank fraction below 10 % shows the warning.
     TypeAndLeave(w.EditDayActive, "5");
-    EXPECT_EQ(T(w.EditDayActive), "5.00%");
+    EXPECT_EQ(Text(w.EditDayActive), "5.00%");
     EXPECT_FALSE(w.lblActiveWarning->isHidden());
 }
 
@@ -291,9 +271,9 @@ TEST_F(DoseCalcWindow, TypedValuesAndTheirFloors) {
     w.hideForm();
     w.showForm();
     TypeAndLeave(w.EditDayActive, "100");
-    ASSERT_EQ(T(w.EditDayActive), "100.00%");
+    ASSERT_EQ(Text(w.EditDayActive), "100.00%");
     Leave(w.EditDayActive);
-    EXPECT_EQ(T(w.EditDayActive), "100.00%");
+    EXPECT_EQ(Text(w.EditDayActive), "100.00%");
     EXPECT_DOUBLE_EQ(DoseValues.DayTankFraction, 1.0);
 
     // Retyping the value a box shows leaves the stored value at its full precision.
@@ -308,9 +288,9 @@ TEST_F(DoseCalcWindow, TypedValuesAndTheirFloors) {
     w.editPPM->setText("3");
     w.editPPM->setCursorPosition(0);
     Key(w.editPPM, Qt::Key_Minus, "-");
-    EXPECT_EQ(T(w.editPPM), "3");
+    EXPECT_EQ(Text(w.editPPM), "3");
     Key(w.editPPM, Qt::Key_1, "1");
-    EXPECT_EQ(T(w.editPPM), "13");
+    EXPECT_EQ(Text(w.editPPM), "13");
 }
 
 TEST_F(DoseCalcWindow, NegativeEntryRestoresEveryValue) {
@@ -327,11 +307,11 @@ TEST_F(DoseCalcWindow, NegativeEntryRestoresEveryValue) {
     // A changed state first, so that the restore is of the last values, not the design's.
     Enter(w.editTankVolume, "2");
     const DoseValueSet before = DoseValues;
-    const std::string massShown = T(w.lblDayChemHYX);
+    const std::string massShown = Text(w.lblDayChemHYX);
     for (const Case& c : cases) {
         QLineEdit* box = w.*c.box;
         SCOPED_TRACE(box->objectName().toStdString());
-        const std::string shown = T(box);
+        const std::string shown = Text(box);
         ScriptedMessages boxes;
         boxes.answer(MsgResult::OK);
         Enter(box, c.pasted);
@@ -353,8 +333,8 @@ TEST_F(DoseCalcWindow, NegativeEntryRestoresEveryValue) {
         EXPECT_EQ(v.ChemMass, before.ChemMass);
         EXPECT_EQ(v.ChemVolume, before.ChemVolume);
         // The display shows the restored values.
-        EXPECT_EQ(T(box), shown);
-        EXPECT_EQ(T(w.lblDayChemHYX), massShown);
+        EXPECT_EQ(Text(box), shown);
+        EXPECT_EQ(Text(w.lblDayChemHYX), massShown);
     }
 }
 
@@ -362,14 +342,14 @@ TEST_F(DoseCalcWindow, MassAndVolumeUnits) {
     frmDoseCalc& w = Open();
     // Pounds: the shown product a day converted in place, with a blank before "/day".
     w.optMass[1]->click();
-    EXPECT_EQ(T(w.lblRawRate), FormatNumber(ProductPerDay * 2.204));
-    EXPECT_EQ(T(w.lblRawMassRate), "lb /day");
-    EXPECT_EQ(T(w.lblDayChemHYX), FormatNumber(ChemMass * 2.204));
-    EXPECT_EQ(T(w.lblUnitsDayChemHYX), "lb");
+    EXPECT_EQ(Text(w.lblRawRate), FormatNumber(ProductPerDay * 2.204));
+    EXPECT_EQ(Text(w.lblRawMassRate), "lb /day");
+    EXPECT_EQ(Text(w.lblDayChemHYX), FormatNumber(ChemMass * 2.204));
+    EXPECT_EQ(Text(w.lblUnitsDayChemHYX), "lb");
     EXPECT_EQ(DoseMassUnit, 1);
     EXPECT_EQ(MassUnit, 0); // the program's own stays
     Enter(w.editPPM, "3");
-    EXPECT_EQ(T(w.lblRawMassRate), "lb/day");
+    EXPECT_EQ(Text(w.lblRawMassRate), "lb/day");
 
     // Each volume unit brings its pump unit; the program's volume unit follows.
     struct Case {
@@ -390,9 +370,9 @@ TEST_F(DoseCalcWindow, MassAndVolumeUnits) {
         EXPECT_EQ(VolumeUnit, c.option);
         EXPECT_EQ(DoseVolumeUnit, c.option);
         EXPECT_EQ(PumpFlowUnit, c.pumpUnit);
-        EXPECT_EQ(T(w.lblVolume), c.volume);
-        EXPECT_EQ(T(w.lblPumpRate), std::string("Pumping rate - ") + c.pump);
-        EXPECT_EQ(T(w.lblUnitsDayWater), std::string(c.volume) + " Water");
+        EXPECT_EQ(Text(w.lblVolume), c.volume);
+        EXPECT_EQ(Text(w.lblPumpRate), std::string("Pumping rate - ") + c.pump);
+        EXPECT_EQ(Text(w.lblUnitsDayWater), std::string(c.volume) + " Water");
         ExpectRel(V(w.editTankVolume), 1000 / c.litres, "tank volume", 1e-3);
         ExpectRel(V(w.EditPump), FlowFromInternal(DoseValues.PumpRate, c.pumpUnit), "pump", 1e-3);
         ExpectRel(V(w.EditPump), FlowFromInternal(FlowToInternal(PumpM3h, 13), c.pumpUnit),
@@ -404,9 +384,9 @@ TEST_F(DoseCalcWindow, MassAndVolumeUnits) {
     w.hideForm();
     w.showForm();
     EXPECT_TRUE(w.optMass[0]->isChecked());
-    EXPECT_EQ(T(w.lblRawMassRate), "kg/day");
+    EXPECT_EQ(Text(w.lblRawMassRate), "kg/day");
     EXPECT_TRUE(w.optVolume[4]->isChecked());
-    EXPECT_EQ(T(w.lblPumpRate), "Pumping rate - ml/min");
+    EXPECT_EQ(Text(w.lblPumpRate), "Pumping rate - ml/min");
 }
 
 TEST_F(DoseCalcWindow, SpinButtons) {
@@ -471,39 +451,39 @@ TEST_F(DoseCalcWindow, ChoosingProductsAndChemicals) {
     frmDoseCalc& w = Open();
     // Sulfuric acid dosed in the design: its dose, the chemical's strength and gravity.
     w.cbScale->setCurrentIndex(3);
-    EXPECT_EQ(T(w.editPPM), "50.0");
-    EXPECT_EQ(T(w.editConcPPM), "200.0");
-    EXPECT_EQ(T(w.editActive), "96.00%");
-    EXPECT_EQ(T(w.Label1), "Other");
+    EXPECT_EQ(Text(w.editPPM), "50.0");
+    EXPECT_EQ(Text(w.editConcPPM), "200.0");
+    EXPECT_EQ(Text(w.editActive), "96.00%");
+    EXPECT_EQ(Text(w.Label1), "Other");
     EXPECT_DOUBLE_EQ(DoseProductSG, 1.8355);
     EXPECT_EQ(DoseProductName, "Sulfuric Acid");
 
     // Another product: its active fraction, the usual gravity, the doses as they were.
     w.cbScale->setCurrentIndex(0);
-    EXPECT_EQ(T(w.editActive), "50.00%");
-    EXPECT_EQ(T(w.editPPM), "50.0");
+    EXPECT_EQ(Text(w.editActive), "50.00%");
+    EXPECT_EQ(Text(w.editPPM), "50.0");
     EXPECT_DOUBLE_EQ(DoseProductSG, 1.155);
 
     // A chemical weaker than the day tank lowers the day tank to its strength.
     TypeAndLeave(w.EditDayActive, "45");
     w.cbScale->setCurrentIndex(4); // hydrochloric acid, not dosed in the design
-    EXPECT_EQ(T(w.editActive), "37.50%");
-    EXPECT_EQ(T(w.EditDayActive), "37.50%");
-    EXPECT_EQ(T(w.editPPM), "50.0");
+    EXPECT_EQ(Text(w.editActive), "37.50%");
+    EXPECT_EQ(Text(w.EditDayActive), "37.50%");
+    EXPECT_EQ(Text(w.editPPM), "50.0");
 
     // With the design's acid dose at 0 the click shows 1.
     p.ChemDose[1] = 0;
     w.cbScale->setCurrentIndex(3);
-    EXPECT_EQ(T(w.editPPM), "1.0");
-    EXPECT_EQ(T(w.editConcPPM), "4.0");
+    EXPECT_EQ(Text(w.editPPM), "1.0");
+    EXPECT_EQ(Text(w.editConcPPM), "4.0");
 
     // Reset: the design's flow and product again.
     Enter(w.EditFlow, "50");
     w.btnReset->click();
-    EXPECT_EQ(T(w.EditFlow), "100.0");
+    EXPECT_EQ(Text(w.EditFlow), "100.0");
     EXPECT_EQ(w.cbScale->currentIndex(), 2);
-    EXPECT_EQ(T(w.editPPM), "3.0");
-    EXPECT_EQ(T(w.editActive), "100.00%");
+    EXPECT_EQ(Text(w.editPPM), "3.0");
+    EXPECT_EQ(Text(w.editActive), "100.00%");
     ExpectRel(DoseValues.ProductPerDay, ProductPerDay, "product a day");
 }
 

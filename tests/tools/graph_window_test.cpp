@@ -16,6 +16,7 @@
 #include "tests/chemistry/design_sweep_windows.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/widget_input.h"
 #include "tools/graph_charts.h"
 
 #include <QApplication>
@@ -40,14 +41,6 @@
 #include <filesystem>
 
 namespace {
-
-void Flush() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 QString Today() {
     const QDate d = QDate::currentDate();
     return QString("%1-%2-%3")

@@ -11,6 +11,7 @@
 #include "tests/chemistry/design_fixture.h"
 #include "tests/chemistry/recording_views.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/widget_input.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,13 +24,6 @@
 #include <vector>
 
 namespace {
-void Flush() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 class OtherWindow : public Form {
   public:
     OtherWindow() : Form(FormKind::TopLevel) {}
@@ -46,10 +40,6 @@ class Frame : public Form {
         resize(1000, 700);
     }
 };
-
-std::string Text(QLabel* l) {
-    return l->text().toStdString();
-}
 
 // The brackish design with product "Test" at 75 % recovery; the product's silica limit set so
 // that the first warning comes at 63 % (so the search ends at 62 %). The product-selection

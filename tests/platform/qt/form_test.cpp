@@ -1,6 +1,7 @@
 #include "platform/qt/change_handlers.h"
 #include "platform/qt/form.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/widget_input.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -58,13 +59,6 @@ class Frame : public Form {
         setMdiHost(area);
     }
 };
-
-void Flush() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 class FormBase : public testing::Test {
   protected:
