@@ -37,6 +37,20 @@ IonArray water(std::initializer_list<std::pair<int, double>> values, double pH) 
     return c;
 }
 
+// A fresh water at pH 7.8 with iron and aluminium.
+IonArray freshWater() {
+    return water({{IonCa, 80},
+                  {IonMg, 24},
+                  {IonNa, 115},
+                  {IonFe, 0.3},
+                  {IonAl, 0.05},
+                  {IonHCO3, 244},
+                  {IonCl, 142},
+                  {IonSO4, 96},
+                  {IonSiO2, 20}},
+                 7.8);
+}
+
 double chargeImbalance(const IonArray& c) {
     double a = 0, k = 0;
     for (int i = 0; i < IonCount; ++i) {
@@ -83,17 +97,7 @@ TEST_F(Treatment, ChemicalTable) {
 }
 
 TEST_F(Treatment, AcidToATargetPH) {
-    // A fresh water at pH 7.8 with iron and aluminium.
-    IonArray c = water({{IonCa, 80},
-                        {IonMg, 24},
-                        {IonNa, 115},
-                        {IonFe, 0.3},
-                        {IonAl, 0.05},
-                        {IonHCO3, 244},
-                        {IonCl, 142},
-                        {IonSO4, 96},
-                        {IonSiO2, 20}},
-                       7.8);
+    IonArray c = freshWater();
     struct Case {
         int16_t code;
         double dose, SO4, Cl;
@@ -168,16 +172,7 @@ TEST_F(Treatment, LimeSoftening) {
     expectIons(r.ions, expected, 1e-6);
 
     // Alkalinity-limited: the search removes calcium until the alkalinity falls below 50.
-    IonArray fresh = water({{IonCa, 80},
-                            {IonMg, 24},
-                            {IonNa, 115},
-                            {IonFe, 0.3},
-                            {IonAl, 0.05},
-                            {IonHCO3, 244},
-                            {IonCl, 142},
-                            {IonSO4, 96},
-                            {IonSiO2, 20}},
-                           7.8);
+    IonArray fresh = freshWater();
     r = TreatWater(fresh, 7.8, 25, TreatLimeSoftening, 6.5, 1.0);
     EXPECT_TRUE(r.converged);
     EXPECT_REL(r.dose, 119.88154945889497, 1e-6);
