@@ -33,14 +33,19 @@ inline IonArray BrackishWater(double pH = 7.8, double hco3 = 300) {
     return w;
 }
 
-// Program start-up as far as the calculation needs it, a new project, the feed applied and
-// one product "Test" (index 1) besides "None" with generous limits and factor 1.
-inline void FreshDesign(const IonArray& feed = BrackishWater(), double pH = 7.8) {
+// The program's fixed tables as start-up fills them: units, ions, membrane, streams, chemicals.
+inline void InitTables() {
     InitUnits();
     InitIons();
     InitMembrane();
     InitStreams();
     InitChemicals();
+}
+
+// Program start-up as far as the calculation needs it, a new project, the feed applied and
+// one product "Test" (index 1) besides "None" with generous limits and factor 1.
+inline void FreshDesign(const IonArray& feed = BrackishWater(), double pH = 7.8) {
+    InitTables();
     ProductWorkList.assign(2, ProductWork{});
     ProductWorkCount = 1;
     ProductWorkList[1].Name = "Test";

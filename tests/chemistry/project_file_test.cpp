@@ -8,6 +8,7 @@
 #include "chemistry/product_work.h"
 #include "chemistry/project.h"
 #include "chemistry/units.h"
+#include "tests/chemistry/design_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +53,7 @@ constexpr size_t FreshSize = S + 3094;          // 17927
 class ProjectFileTest : public testing::Test {
   protected:
     void SetUp() override {
-        InitUnits();
-        InitIons();
-        InitMembrane();
-        InitChemicals();
-        InitStreams();
+        design_fixture::InitTables();
         Products.assign(1, ProductInfo{});
         ProductCount = 0;
         BuildProductWorkList();

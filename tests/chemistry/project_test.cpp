@@ -5,6 +5,7 @@
 #include "chemistry/product_work.h"
 #include "chemistry/project.h"
 #include "chemistry/units.h"
+#include "tests/chemistry/design_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ namespace {
 class ProjectReset : public testing::Test {
   protected:
     void SetUp() override {
-        InitUnits();
-        InitIons();
-        InitMembrane();
-        InitChemicals();
-        InitStreams();
+        design_fixture::InitTables();
         Products.assign(1, ProductInfo{});
         for (const char* name : {"HYX 100", "HYX 200", "HYX 300"}) {
             ProductInfo p;
