@@ -111,6 +111,20 @@ TEST_F(Carbonate, PHFromCarbonateWithoutCO2TakesTheCO3Branch) {
     EXPECT_REL(c[IonCO2], 10.628058858550709, 1e-6);
 }
 
+// A high-pH water: CO3 at one and a half times HCO3 in meq (6.0 against 4.0) with some CO2 still
+// takes the CO2 branch, since half the carbonate meq is below the bicarbonate meq. The CO3
+// branch would give pH 9.995 here.
+TEST_F(Carbonate, PHFromCarbonateRichWaterWithCO2TakesTheCO2Branch) {
+    IonArray c = freshWater();
+    c[IonCO3] = 180;
+    c[IonCO2] = 2;
+    double pH = CalcPHFromCarbonate(c, 25);
+    EXPECT_NEAR(pH, 8.244609356319122, 1e-8);
+    EXPECT_REL(c[IonHCO3], 419.41720983702385, 1e-6);
+    EXPECT_REL(c[IonCO3], 5.49784975323467, 1e-6);
+    EXPECT_REL(c[IonCO2], 3.434723506355819, 1e-6);
+}
+
 TEST_F(Carbonate, PHFromCarbonateFallsBackTo7WithArrayUnchanged) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {

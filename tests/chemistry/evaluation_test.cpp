@@ -97,6 +97,22 @@ TEST(DoseRule, AdderAboveBaseRatio) {
     // Pure SDSI above 0.325: X = 0.5, nothing.
     in.ConcIonicStrength = 0.4;
     EXPECT_NEAR(DoseRule(in), C75, 1e-9);
+
+    // Off the middle of the blend the weights tell LSI from SDSI: LSI ratio 1.5, SDSI ratio 1.0.
+    // I = 0.28: w = 0.9, X = 1.45, LSI and SDSI together add 2 x 0.8 x 50 x 0.03 = 2.4.
+    // I = 0.32: w = 0.1, X = 1.05, together 2 x 0.4 x 50 x 0.03 = 1.2.
+    in.Sat[ScaleSDSI] = 2;
+    in.ConcIonicStrength = 0.28;
+    EXPECT_NEAR(DoseRule(in), C75 + 2.4 / 0.25, 1e-9);
+    in.ConcIonicStrength = 0.32;
+    EXPECT_NEAR(DoseRule(in), C75 + 1.2 / 0.25, 1e-9);
+}
+
+// 99 % is still inside the range the curve is used for; only above it does 75 % stand in.
+TEST(DoseRule, NinetyNinePercentRecoveryUsesItsOwnCurve) {
+    // C(0.99) = 3469.5 x 0.99^4 - 9313 x 0.99^3 + 9303.8 x 0.99^2 - 4065 x 0.99 + 658.31.
+    EXPECT_NEAR(DoseRule(QuietDose(99)), 49.00764969499778, 1e-6);
+    EXPECT_NEAR(DoseRule(QuietDose(99.01)), C75, 1e-9);
 }
 
 TEST(DoseRule, UnratedLimitGivesNoRatio) {

@@ -289,5 +289,18 @@ TEST_F(FeedAnalysis, SaturatedIronAndPhosphateAndTheTwoDigitFluorideRecovery) {
     EXPECT_NEAR(q.Rows[SatCaF2].Ratio, 0.9306946, 1e-6);
     EXPECT_EQ(q.Rows[SatCaF2].SatText, "93.1%");
     EXPECT_EQ(q.Rows[SatCaF2].RecoveryText, "07.1%");
+
+    // A ratio of exactly 1.0 (iron 0.1 mg/l, silica 125 mg/l at pH 7.5 and 25 deg C) is
+    // saturated: no recovery is left.
+    IonArray at{};
+    at[IonFe] = 0.1;
+    at[IonSiO2] = 125;
+    const FeedSaturationPanel e = ComputeFeedSaturation(at, 7.5, 25, 0.98);
+    for (int row : {SatFe, SatSiO2}) {
+        EXPECT_EQ(e.Rows[row].Ratio, 1.0) << row;
+        EXPECT_EQ(e.Rows[row].SatText, "100.0%") << row;
+        EXPECT_EQ(e.Rows[row].RecoveryText, "Sat'd") << row;
+        EXPECT_TRUE(e.Rows[row].Saturated) << row;
+    }
 }
 } // namespace

@@ -79,6 +79,9 @@ TEST(CalcFlows, EdgeCases) {
         // A recycle below 0.1 % of the feed, and a negative one, become 0.
         {"recycle below a thousandth", FlowField::Recycle, Shown(100, 75, 25, 0.05, 75, 75),
          Shown(100, 75, 25, 0, 75, 75 / 100.05 * 100)},
+        // 0.08 is below a thousandth of the feed (0.1) but above one of the permeate (0.075).
+        {"recycle below a thousandth of the feed", FlowField::Recycle,
+         Shown(100, 75, 25, 0.08, 75, 75), Shown(100, 75, 25, 0, 75, 75 / 100.08 * 100)},
         {"negative recycle", FlowField::Perm, Shown(100, 75, 25, 0, 75, 80),
          Shown(100, 75, 25, 0, 75, 80)}, // Qr = 75 / 0.8 - 100 < 0
         // A cleared feed box: permeate and concentrate 0, the recycle as read.

@@ -82,6 +82,8 @@ TEST(GraphSweepRange, RecoveryAndFeedPHPoints) {
         {"five points", RecoverySweepValues(40, 90, 5), 5, 40, 12.4969, 89.9875, 5e-5},
         {"feed pH 7.0", FeedPHSweepRange(7.0, 10).Values, 10, 4.0, 0.333330, 6.99997, 1e-5},
         {"feed pH 2.8", FeedPHSweepRange(2.8, 10).Values, 10, 2.7, 0.0111110, 2.79999, 1e-5},
+        // Exactly 3.0 is not above 3.0: the sweep still runs up from just below the feed pH.
+        {"feed pH 3.0", FeedPHSweepRange(3.0, 10).Values, 10, 2.9, 0.0111110, 2.99999, 1e-5},
         {"feed pH 3.5 runs down", FeedPHSweepRange(3.5, 10).Values, 10, 4.0, -0.0555549, 3.50001,
          1e-5},
         {"feed pH 4.0: one point", FeedPHSweepRange(4.0, 10).Values, 1, 4.0, 0, 4.0, 0},

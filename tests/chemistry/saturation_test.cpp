@@ -66,6 +66,7 @@ TEST_F(Saturation, SilicaLimitFollowsPH) {
     const Case cases[] = {
         {125, 7.0, 25, 1.0},                // S0 = 2 T + 75
         {125, 7.5, 25, 1.0},                // flat between 7 and 7.75
+        {125, 7.75, 25, 1.0},               // 7.75 still flat (the cubic gives 0.9782 there)
         {140, 6.0, 25, 1.0},                // 125 x 1.12 below pH 7
         {60, 5.0, 10, 0.5093378607809846},  // 95 x 1.24
         {100, 8.5, 15, 0.6391175065469235}, // cubic above 7.75

@@ -212,6 +212,23 @@ TEST_F(Treatment, LimeSofteningPassesSoftOrLowAlkalinityWaterThrough) {
     }
 }
 
+// 14 mg/l of calcium is exactly 35 mg/l as CaCO3: hard enough to soften. Nothing is left to
+// remove, so only the lime that raises the pH to 9.2 is dosed and the carbonate re-speciated.
+TEST_F(Treatment, LimeSofteningTreatsWaterAtExactly14MgPerLitreCalcium) {
+    IonArray c = water({{IonCa, 14}, {IonNa, 150}, {IonHCO3, 244}, {IonCl, 71}}, 7.8);
+    TreatResult r = TreatWater(c, 7.8, 25, TreatLimeSoftening, 6.5, 1.0);
+    EXPECT_REL(r.dose, 0.5637498683209498, 1e-6);
+    EXPECT_EQ(r.pH, 9.2);
+    EXPECT_EQ(r.ions[IonCa], 14);
+    EXPECT_REL(r.ions[IonHCO3], 222.80694294628756, 1e-6);
+    EXPECT_REL(r.ions[IonCO3], 21.491813613588437, 1e-6);
+    EXPECT_REL(r.ions[IonCO2], 0.2129828181376655, 1e-6);
+
+    TreatResult soda = TreatWater(c, 7.8, 25, TreatLimeSodaSoftening, 6.5, 1.0);
+    EXPECT_EQ(soda.pH, 10.2);
+    EXPECT_GT(soda.dose, 0);
+}
+
 TEST_F(Treatment, SofteningReportsNonConvergence) {
     // Alkalinity just above the floor (50 for lime, 75 for lime-soda): speciation at the
     // softening pH keeps it there for all 251 passes; the last pass is kept.

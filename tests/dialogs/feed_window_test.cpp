@@ -616,6 +616,11 @@ TEST_F(FeedWindow, SaturationPanelOfTheWindowsAnalysis) {
     Projects[0].Membrane.Type = 9;
     feed->RefreshTotals();
     EXPECT_EQ(feed->lblRIron->text(), "75.4%");
+    // Iron at 0.1 mg/l is exactly saturated (s = 1.0): saturated text in red, no recovery.
+    TypeIon(IonFe, 0, "0.1");
+    EXPECT_EQ(feed->txtFeSat->text(), "100.0%");
+    EXPECT_EQ(feed->lblRIron->text(), "Sat'd");
+    EXPECT_EQ(feed->lblRIron->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 TEST_F(FeedWindow, WaterFileSavedAndLoadedBack) {
