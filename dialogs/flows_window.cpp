@@ -382,7 +382,7 @@ void dlgFlows::SaveFormData() {
     FlowsEntry entry;
     entry.Shown = ReadFlowBoxes(txtFeed, txtPerm, txtConc, txtRecycle, txtRecov, txtSysRecov);
     entry.DesignFlux = Read(editFlux);
-    entry.NominalRejection = Read(EditRejection);
+    entry.NominalRejection = TakeRejection();
     SaveFlowsData(entry);
 }
 
@@ -506,8 +506,17 @@ void dlgFlows::RejectionChanged() {
 }
 
 void dlgFlows::RejectionLostFocus() {
+    TakeRejection();
+}
+
+// The rejection box as leaving it takes it: a number above 1 is a percent. Every store and the
+// spin button read the box through here, since a spin button takes no focus and the box may
+// still hold what was typed (99.5 must never be stored as a fraction of 99.5).
+double dlgFlows::TakeRejection() {
     const double v = NormalizeNominalRejection(Read(EditRejection));
-    EditRejection->setText(Q(PercentText(v)));
+    const QString text = Q(PercentText(v));
+    if (EditRejection->text() != text) EditRejection->setText(text);
+    return v;
 }
 
 void dlgFlows::cbMembraneType_Click() {
@@ -562,7 +571,7 @@ void dlgFlows::spinRecov_SpinUp() {
 void dlgFlows::StepRejection(bool up) {
     // One step is a tenth of a percentage point. The percent text read back is off by a
     // rounding error (99.90% gives 999.0000000000001), which must not count as above 100 %.
-    double x = std::round(1000 * Read(EditRejection) * 1e6) / 1e6;
+    double x = std::round(1000 * TakeRejection() * 1e6) / 1e6;
     if (up)
         x = x < 10 ? 10 : x + 1;
     else

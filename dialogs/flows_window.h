@@ -81,6 +81,7 @@ class dlgFlows : public Form {
     void WriteFlowBoxes();
     void RejectionChanged();
     void RejectionLostFocus();
+    double TakeRejection();
     void BoxLostFocus(QLineEdit* box);
     void StepRecovery(QLineEdit* box, bool up, FlowField which);
     void StepRejection(bool up);

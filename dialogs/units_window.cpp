@@ -207,8 +207,6 @@ void dlgUnits::applyPreset(const Units& units) {
     const int16_t temperature = TemperatureUnit;
     const int16_t flow = FlowUnit;
     SetCurrentUnits(units);
-    presetMass_ = units.Mass;
-    presetVolume_ = units.Volume;
     selectCurrentUnits();
     followUnits(temperature, flow);
 }
@@ -241,14 +239,15 @@ void dlgUnits::btnCGS_Click() {
 }
 
 void dlgUnits::btnOk_Click() {
+    const int16_t mass = MassUnit;
     Take(cbPresUnits, PressureUnit);
     Take(cbTempUnits, TemperatureUnit);
     Take(cbFlowUnits, FlowUnit);
     Take(cbFluxUnits, FluxUnit);
     Take(cbMassUnits, MassUnit);
-    // The volume follows the mass chosen here; the metric preset's kg with m^3 is kept as the
-    // preset set it.
-    VolumeUnit = MassUnit == presetMass_ ? presetVolume_ : VolumeUnitForMass(MassUnit);
+    // The volume follows a mass chosen here. A mass left as it was keeps its volume, so OK
+    // without a change keeps every unit (the metric preset's kg with m^3 included).
+    if (MassUnit != mass) VolumeUnit = VolumeUnitForMass(MassUnit);
     UnitsChanged = true;
     unloadForm();
     RecalcAll(RecalcCaller::Units);

@@ -67,10 +67,6 @@ class dlgUnits : public Form {
     ShownBoxes leftBoxes_;
     void followUnits(int16_t temperatureBefore, int16_t flowBefore);
 
-    // The last preset pressed: its volume unit stands while the mass combo keeps its mass.
-    int16_t presetMass_ = -1;
-    int16_t presetVolume_ = 0;
-
     void applyPreset(const Units& units);
     void selectCurrentUnits();
 };

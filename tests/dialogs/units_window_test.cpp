@@ -170,10 +170,10 @@ TEST_F(UnitsWindow, OkStoresTheCombosAndTakesTheVolumeUnitFromTheMass) {
         int16_t mass, volume;
     };
     const Case cases[] = {
-        // kg liter, lb Gal, MT m^3, ton (US) Gal.
+        // kg liter, lb Gal, ton (US) Gal; the opening MT kept keeps its volume.
         {nullptr, 0, 0},
         {nullptr, 1, 1},
-        {nullptr, 2, 2},
+        {nullptr, 2, 4},
         {nullptr, 3, 1},
         // The metric preset's m^3 with kg stands while its mass is kept; another mass
         // chosen after it gives that mass's volume.
@@ -182,6 +182,7 @@ TEST_F(UnitsWindow, OkStoresTheCombosAndTakesTheVolumeUnitFromTheMass) {
         {"btnMetric", 2, 2},
         {"btnCGS", 0, 0},
         {"btnUS", 3, 1},
+        {"btnUS", 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.preset ? c.preset : "no preset") + ", mass " +

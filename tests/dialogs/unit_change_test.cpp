@@ -1,0 +1,190 @@
+// A change of units through the real windows: the design keeps every physical value, whatever
+// state the flows window is in when the units change, and a unit and back gives the very same
+// record.
+#include "chemistry/design_state.h"
+#include "chemistry/feed_analysis.h"
+#include "chemistry/ions.h"
+#include "chemistry/project.h"
+#include "chemistry/project_file.h"
+#include "chemistry/units.h"
+#include "chemistry/utilities.h"
+#include "dialogs/chemicals_window.h"
+#include "dialogs/feed_window.h"
+#include "dialogs/flows_window.h"
+#include "dialogs/install_dialogs.h"
+#include "dialogs/units_window.h"
+#include "platform/qt/grid.h"
+#include "platform/qt/spin_button.h"
+#include "shell/program_views.h"
+#include "shell/project_commands.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+// The program with every input window, the start-up analysis applied by the feed window's OK,
+// in U.S. units.
+class UnitChange : public ShellTest {
+  public:
+    using ShellTest::boxes;
+    void SetUp() override {
+        ShellTest::SetUp();
+        saved_ = {PressureUnit, TemperatureUnit, FlowUnit, FluxUnit, MassUnit, VolumeUnit};
+        savedLastFlow_ = LastFlowUnit;
+        previousViews_ = SetDesignViews(&views_);
+        InstallDialogs();
+        main = &StartProgram();
+        ASSERT_EQ(FlowUnit, 4);
+        ASSERT_EQ(FluxUnit, 0);
+        feed = forms::Find<dlgFeed>();
+        ASSERT_NE(feed, nullptr);
+        feed->btnOk->click();
+        ASSERT_TRUE(State.FeedApplied);
+    }
+    void TearDown() override {
+        forms::DestroyAll();
+        Flush();
+        for (DataForm f : {DataForm::Feed, DataForm::Flows, DataForm::Chemicals})
+            RegisterDataForm(f, nullptr);
+        FlowsViews() = FlowsWindowViews{};
+        SetDesignViews(previousViews_);
+        PressureUnit = saved_[0];
+        TemperatureUnit = saved_[1];
+        FlowUnit = saved_[2];
+        FluxUnit = saved_[3];
+        MassUnit = saved_[4];
+        VolumeUnit = saved_[5];
+        LastFlowUnit = savedLastFlow_;
+        ClearFeedBalance();
+        ShellTest::TearDown();
+    }
+
+    QAction* Menu(const char* name) const { return main->menuItem(name); }
+
+    // The flows command; the window is shown.
+    dlgFlows& OpenFlows() {
+        Menu("menuSpecifyFlowRates")->trigger();
+        dlgFlows* w = forms::Find<dlgFlows>();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    // 100 of the flow unit in force at 75 % recovery: 75 permeate, 25 concentrate.
+    dlgFlows& EnterFlows() {
+        dlgFlows& w = OpenFlows();
+        w.txtFeed->setText("100");
+        EXPECT_EQ(Text(w.txtPerm), "75.0");
+        return w;
+    }
+
+    dlgUnits& OpenUnits() {
+        Menu("menuOptionsUnits")->trigger();
+        dlgUnits* u = forms::Find<dlgUnits>();
+        EXPECT_NE(u, nullptr);
+        return *u;
+    }
+    // One visit of the units window: a preset button (or none), then OK.
+    void UnitsOk(const char* preset) {
+        dlgUnits& u = OpenUnits();
+        if (preset) u.findChild<QPushButton*>(preset)->click();
+        u.btnOk->click();
+    }
+
+    // The product-selection command: its activation applies the feed and with it the flows.
+    void OpenProductSelection() { Menu("menuAnalyticalChemical")->trigger(); }
+
+    // The record as a project file holds it.
+    static std::string Encoded() { return EncodeProjectFile({}, Projects[0], false); }
+
+    wndMain* main = nullptr;
+    dlgFeed* feed = nullptr;
+
+  private:
+    ProgramViews views_;
+    DesignViews* previousViews_ = nullptr;
+    std::array<int16_t, 6> saved_{};
+    int16_t savedLastFlow_ = 0;
+};
+
+} // namespace
+
+// OK keeps every unit it was not asked to change: the volume follows the mass only when the
+// mass changes, so a visit without a change leaves the metric m^3 (and every other) alone.
+TEST_F(UnitChange, OkWithoutAChangeKeepsEveryUnit) {
+    struct Case {
+        const char* preset;
+        int16_t volume;
+    };
+    const Case cases[] = {{"btnMetric", 2}, {"btnCGS", 0}, {"btnUS", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        UnitsOk(c.preset);
+        const std::array<int16_t, 6> set{PressureUnit, TemperatureUnit, FlowUnit,
+                                         FluxUnit,     MassUnit,        VolumeUnit};
+        EXPECT_EQ(VolumeUnit, c.volume);
+        UnitsOk(nullptr);
+        EXPECT_EQ((std::array<int16_t, 6>{PressureUnit, TemperatureUnit, FlowUnit, FluxUnit,
+                                          MassUnit, VolumeUnit}),
+                  set);
+        // A mass chosen in the list brings its own volume.
+        dlgUnits& u = OpenUnits();
+        u.cbMassUnits->setCurrentIndex(2); // MT
+        u.btnOk->click();
+        EXPECT_EQ(VolumeUnit, 2);
+        dlgUnits& again = OpenUnits();
+        again.cbMassUnits->setCurrentIndex(1); // lb
+        again.btnOk->click();
+        EXPECT_EQ(VolumeUnit, 1);
+    }
+}
+
+// A rejection typed without leaving the box is taken as the percent it means by whatever
+// stores the flows next, a spin button included (it takes no focus, so the box is never left).
+TEST_F(UnitChange, TypedRejectionIsStoredAsAPercentByEveryPath) {
+    struct Case {
+        const char* name;
+        std::function<void(UnitChange&, dlgFlows&)> next;
+    };
+    const Case cases[] = {
+        {"system recovery up",
+         [](UnitChange&, dlgFlows& w) { w.SpinSysRecov->upButton()->click(); }},
+        {"system recovery down",
+         [](UnitChange&, dlgFlows& w) { w.SpinSysRecov->downButton()->click(); }},
+        {"flows Apply", [](UnitChange&, dlgFlows& w) { w.btnApply->click(); }},
+        {"product selection", [](UnitChange& t, dlgFlows&) { t.OpenProductSelection(); }},
+    };
+    for (const Case& c : cases) {
+        for (const char* typed : {"99.5", "99.5%"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + typed);
+            dlgFlows& w = OpenFlows();
+            w.EditRejection->setText(typed);
+            c.next(*this, w);
+            const ProjectData& p = Projects[0];
+            EXPECT_NEAR(p.NominalRejection, 0.995, 1e-12);
+            EXPECT_NEAR(p.Membrane.NaClRejection, 0.995, 1e-12);
+            EXPECT_NEAR(p.IonRejection[IonNa], 0.995, 1e-12);
+
+            // Closed and opened again, the window shows the stored rejection.
+            forms::Find<dlgFlows>()->unloadForm(UnloadMode::CloseBox);
+            Flush();
+            dlgFlows& again = OpenFlows();
+            EXPECT_EQ(Text(again.EditRejection), "99.50%");
+            again.EditRejection->setText("99.25%");
+            again.btnApply->click();
+        }
+    }
+}
+
+// The rejection spin button steps a typed percent from the value it means: 99.5 up is 99.60%.
+TEST_F(UnitChange, RejectionSpinStepsATypedPercent) {
+    dlgFlows& w = OpenFlows();
+    for (const char* typed : {"99.5", "99.5%", "0.995"}) {
+        SCOPED_TRACE(typed);
+        w.EditRejection->setText(typed);
+        w.SpinRejection->upButton()->click();
+        EXPECT_EQ(Text(w.EditRejection), "99.60%");
+    }
+}
