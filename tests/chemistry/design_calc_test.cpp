@@ -1,6 +1,7 @@
 #include "chemistry/design_calc.h"
 #include "chemistry/treatment.h"
 #include "chemistry/carbonate.h"
+#include "chemistry/conc_results.h"
 
 #include "chemistry/saturation.h"
 #include "tests/chemistry/design_fixture.h"
@@ -184,6 +185,23 @@ TEST(TreatmentChain, GreensandAndSofteningStreamValues) {
     EXPECT_EQ(GetStreamSS(SoftenedFeedStream), 0.25);
     EXPECT_EQ(GetStreamSDI(SoftenedFeedStream), 4.0);
     EXPECT_EQ(Projects[0].StreamCopy[SoftenedFeedStream].SDI, 4.0);
+}
+
+// Without greensand the iron of the feed stays: 0.5 mg/l goes to the concentrate four times as
+// strong at 75 % recovery (a little less, as the membrane passes 0.25 % of it), 20 times iron
+// saturation, and a product that tolerates saturation once warns for iron.
+TEST(TreatmentChain, IronStaysWithoutGreensandAndWarns) {
+    IonArray w = BrackishWater();
+    w[IonFe] = 0.5;
+    FreshDesign(w);
+    ProductWorkList[1].Max[ScaleFe] = 1.0;
+    CalcStreams();
+    EXPECT_EQ(GetStreamIon(SoftenedFeedStream, IonFe), 0.5);
+    EXPECT_EQ(GetStreamIon(TreatedFeedStream, IonFe), 0.5);
+    EXPECT_NEAR(GetStreamIon(ConcentrateStream, IonFe), 2.0, 0.01);
+    const ConcVerdict v = ComputeConcVerdict(CurrentConcVerdictInput(1));
+    EXPECT_NEAR(v.SatResult[ScaleFe], 20.0, 0.1);
+    EXPECT_TRUE(v.WarnFlags[ScaleFe]);
 }
 
 TEST(TreatmentChain, CalculatesWhetherOrNotTheProjectWasSaved) {

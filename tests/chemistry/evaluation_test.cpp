@@ -204,8 +204,10 @@ TEST_F(Evaluation, FeedDoseUsesRecordRecoveryWithFallback) {
     Flows.SysRecoveryPct = 50;
     Projects[0].SysRecoveryPct = 100;
     EvaluateProduct(1);
-    EXPECT_NEAR(Projects[0].ConcDose, BaseDoseCurve(0.5, false) * 0.5 / 0.5, 1e-9);
-    EXPECT_NEAR(Projects[0].FeedDose, 0.25 * Projects[0].ConcDose, 1e-12);
+    // The sextic at 50 %: C(0.5) = 4.380625 mg/L, referred to the concentrate (0.5 x C / 0.5).
+    EXPECT_NEAR(Projects[0].ConcDose, 4.380625, 1e-9);
+    // The record's 100 % stands in as 75 %: 0.25 x 4.380625.
+    EXPECT_NEAR(Projects[0].FeedDose, 1.09515625, 1e-9);
 }
 
 TEST_F(Evaluation, CaPO4LimitZeroFailsProduct) {

@@ -176,7 +176,8 @@ TEST_F(GraphSweep, QuickViewIndexBarsSwitchAtIonicStrengthPointThree) {
     GraphBarValues with{}, without{};
     CalcGraph_0_Values(0, with, without);
     EXPECT_EQ(without[0], 0); // LSI bar empty at 0.3
-    EXPECT_EQ(without[1], CalcSDSI(c, 8.5, 25));
+    // pCa 2.0009, pAlk 2.3091, K = 3.9172 at I = 0.3 and 25 deg C: SDSI = 8.5 - 8.2272.
+    EXPECT_NEAR(without[1], 1.2728008689026566, 1e-9);
 
     // A negative index shows as 0 (an acid concentrate below 0.3).
     Streams[ConcentrateStream].IonConc = BrackishWater(5.0);
@@ -199,13 +200,18 @@ TEST_F(GraphSweep, QuickViewCapsAtTwoHundredAndLabelsTheDesign) {
     gypsum[IonCa] = 1600;
     gypsum[IonSO4] = 3840;
     Streams[ConcentrateStream].IonConc = gypsum;
-    const double I = CalcIonicStrength(gypsum, 17);
-    ASSERT_GT(CalcCaSO4Saturation(I, 1600, 3840), 3.0);
+    // I = 0.15979, Ksp = 0.00378, s = 3.91566: 392 % without the product, 97.9 % of a product
+    // that tolerates four times saturation.
     ProductWorkList[1].Max[ScaleCaSO4] = 4;
     q = ComputeQuickView(1);
     EXPECT_EQ(q.Without[2], 200);
-    EXPECT_NEAR(q.With[2], CalcCaSO4Saturation(I, 1600, 3840) / 4 * 100, 1e-9);
+    EXPECT_NEAR(q.With[2], 97.891565870881, 1e-6);
     EXPECT_EQ(q.AxisMax, 200);
+    // A product tolerating only 1.5 times saturation: 261 % of it, shown as 200.
+    ProductWorkList[1].Max[ScaleCaSO4] = 1.5;
+    EXPECT_EQ(ComputeQuickView(1).With[2], 200);
+    ProductWorkList[1].Max[ScaleCaSO4] = 4;
+    q = ComputeQuickView(1);
     EXPECT_EQ(q.AxisTitle, "Percent Saturation in Concentrate at 75.00% recovery");
     EXPECT_EQ(q.SeriesLabel, "Test at 2.95 ppm");
 }

@@ -212,6 +212,23 @@ TEST_F(RecoverySearch, NoWarningUpTo95) {
     EXPECT_DOUBLE_EQ(Projects[0].FeedFlow, 3 / 0.95);
 }
 
+// A heavy recycle (RO recovery 3 / 44 = 6.8 %, below every recovery the search tries) is not
+// dropped by the recovery test of the flows: the search itself runs every step without it.
+TEST_F(RecoverySearch, HeavyRecycleIsDroppedFromTheFirstStep) {
+    ProjectData& p = Projects[0];
+    p.RecycleFlow = 40;
+    p.RORecoveryPct = 300 / 44.0;
+    SetWorkingFlowsFrom(p);
+    RecalcAll(RecalcCaller::Flows);
+    recalcs.clear();
+    EXPECT_EQ(OptimizeRecovery(OptimizeSearch), 95);
+    EXPECT_EQ(p.RecycleFlow, 0);
+    EXPECT_EQ(p.RORecoveryPct, 95);
+    EXPECT_DOUBLE_EQ(p.FeedFlow, 3 / 0.95);
+    EXPECT_EQ(Flows.RecycleFlow, 0);
+    EXPECT_EQ(ProjectBackup.RecycleFlow, 40);
+}
+
 TEST_F(RecoverySearch, WarningAlreadyAt5LeavesTheDesignAt4) {
     ProductWorkList[1].Max[ScaleLSI] = 0.5; // the LSI is above 0.8 at every recovery
     EXPECT_EQ(OptimizeRecovery(OptimizeSearch), 4);

@@ -323,6 +323,15 @@ TEST_F(Treatment, LimeSodaSoftening) {
          228.52445088139092,
          {6.4976377318247955, 5, 154.27091468105897, 0, 0, 0, 0, 0, 0, 28.193962996420336, 100, 150,
           0, 0, 0, 0, 31.13411655913754, 0.002605481271580827}},
+        // Calcium-limited, and the alkalinity left after softening (397 as CaCO3) stays above
+        // 75: the magnesium step brings it to 75 and keeps the water's 5 mg/l of magnesium.
+        {"magnesium below the floor stays with alkalinity to spare",
+         water({{IonCa, 40}, {IonMg, 5}, {IonNa, 30}, {IonHCO3, 400}, {IonCl, 100}, {IonSO4, 50}},
+               7.5),
+         7.5,
+         69.01787148976773,
+         {14, 5, 97.78332419943227, 0, 0, 0, 0, 0, 0, 30.145615142236906, 100, 50, 0, 0, 0, 0,
+          30.186864402123863, 0.0028548127172929347}},
         {"carbonate-free water",
          water({{IonCa, 100}, {IonMg, 20}, {IonNa, 50}, {IonCl, 200}, {IonSO4, 100}}, 7.0),
          7.0,
