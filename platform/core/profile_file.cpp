@@ -1,16 +1,9 @@
 #include "platform/core/profile_file.h"
 
 #include "platform/core/codepage.h"
+#include "platform/core/whole_file.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 bool isBlank(char c) {
@@ -104,18 +97,6 @@ std::optional<size_t> findKey(const std::vector<std::string>& lines, size_t head
     return std::nullopt;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 } // namespace
 
 bool ProfileFile::Storable(std::string_view text) {
@@ -124,12 +105,8 @@ bool ProfileFile::Storable(std::string_view text) {
 
 bool ProfileFile::load(const std::string& path) {
     lines_.clear();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    std::string data;
+    if (!ReadWholeFile(path, data, MaxProfileFileBytes).empty()) return false;
     size_t start = 0;
     while (start < data.size()) {
         size_t nl = data.find('\n', start);
@@ -186,19 +163,8 @@ bool ProfileFile::save(const std::string& path) const {
         data += line;
         data += "\r\n";
     }
-
-    static std::atomic<unsigned> counter{0};
-    const std::string temp =
-        path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    // The rules of every save: a read-only file is kept, a link leads to its file.
+    return ReplaceFileContents(path, data).empty();
 }
 
 std::optional<std::string> ReadProfileString(const std::string& path, std::string_view section,

@@ -3,14 +3,19 @@
 // case, the first match wins, a write replaces the value in place or appends the key to its
 // section (or a new section at the end), and every other line is kept as it was. Files are
 // Windows-1252 with CRLF line ends; names and values are UTF-8 inside the program.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// No settings or water-analysis file comes near this size: anything larger is refused unread.
+constexpr size_t MaxProfileFileBytes = 1024 * 1024;
+
 class ProfileFile {
   public:
-    // Reads the file. False, leaving the object empty, when it is missing or unreadable.
+    // Reads the file. False, leaving the object empty, when it is missing, unreadable, not a
+    // regular file or larger than MaxProfileFileBytes.
     bool load(const std::string& path);
 
     // The value of the first key of that name in the first section of that name, trimmed of
@@ -21,8 +26,9 @@ class ProfileFile {
     // name or the value holds CR, LF or NUL (it would split into further lines of the file).
     bool set(std::string_view section, std::string_view key, std::string_view value);
 
-    // Writes the whole file through a temporary file renamed over the target, so a failed
-    // write leaves the old file whole. False on any failure.
+    // Writes the whole file by the rules of every save (ReplaceFileContents): a failed write
+    // leaves the old file whole, a read-only file is refused, a link is followed. False on any
+    // failure.
     bool save(const std::string& path) const;
 
     // The file's lines in Windows-1252, without line ends.

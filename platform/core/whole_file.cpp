@@ -18,10 +18,19 @@ std::string ErrnoText(int err) {
 } // namespace
 
 std::string ReadWholeFile(const std::string& path, std::string& bytes, size_t maxBytes) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return "it is a folder";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking on the open: a pipe would wait for a writer that never comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return ErrnoText(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return ErrnoText(err);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+    }
     std::string data;
     char buffer[65536];
     for (;;) {

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
-// Reads the whole file into bytes. Files larger than maxBytes are refused, so a stray
-// huge file is never pulled into memory. Returns "" on success, else the reason (UTF-8).
+// Reads the whole file into bytes. Only a regular file is read (a pipe or a device is
+// refused, not waited on or read without end); files larger than maxBytes are refused, so a
+// stray huge file is never pulled into memory; a read error is a failure like any other.
+// Returns "" on success, else the reason (UTF-8).
 std::string ReadWholeFile(const std::string& path, std::string& bytes, size_t maxBytes);
 
 // Writes bytes to a new temporary file in the target's folder, flushes it to disk and

@@ -27,6 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 namespace {
 // The feed window as the program opens it at start-up, temperatures in deg C.
@@ -703,6 +706,43 @@ TEST_F(FeedWindow, WaterFileErrorsChangeNothing) {
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[1].text, "WriteStreamFile Error");
     EXPECT_EQ(WaterFile, "old.h2o");
+}
+
+// Loads of what is no water file fail with the usual message instead of blocking, reading
+// without end or ending the program; saves keep a protected file and follow a link.
+TEST_F(FeedWindow, SpecialWaterFilesFailAndProtectedFilesAreKept) {
+    ScriptedFileDialogs dialogs;
+    TypeIon(IonCa, 0, "40");
+    const std::string fifo = dir.file("pipe.h2o");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/proc/self/mem")}) {
+        dialogs.choose(path);
+        boxes.answer(MsgResult::OK);
+        feed->btnLoad->click();
+        ASSERT_FALSE(boxes.shown().empty()) << path;
+        EXPECT_EQ(boxes.shown().back().text, "ReadStreamFile Error") << path;
+        EXPECT_EQ(Cell(IonCa, 0), "40.00") << path;
+    }
+
+    const std::string locked = dir.file("locked.h2o");
+    WriteBytes(locked, "[STREAM]\r\nName=Kept\r\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    dialogs.choose(locked);
+    boxes.answer(MsgResult::OK);
+    feed->btnSave->click();
+    EXPECT_EQ(boxes.shown().back().text, "WriteStreamFile Error");
+    EXPECT_EQ(ReadBytes(locked), "[STREAM]\r\nName=Kept\r\n");
+
+    const std::string real = dir.file("real.h2o");
+    const std::string link = dir.file("link.h2o");
+    WriteBytes(real, "[STREAM]\r\nName=Old\r\n");
+    std::filesystem::create_symlink(real, link);
+    const size_t before = boxes.shown().size();
+    dialogs.choose(link);
+    feed->btnSave->click();
+    EXPECT_EQ(boxes.shown().size(), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(ReadBytes(real).find("Calcium=40"), std::string::npos);
 }
 
 TEST_F(FeedWindow, NewProjectClearsTheSeawaterBoxAndTheBalanceRecord) {

@@ -3,6 +3,10 @@
 #include "platform/core/profile_file.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 namespace {
 class MainStandIn : public Form {
   public:
@@ -210,4 +214,35 @@ TEST_F(Settings, UnwritableFileIsReported) {
     EXPECT_FALSE(WriteSettings(nullptr));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_NE(boxes.shown()[0].text.find(IniFile), std::string::npos);
+}
+
+// The settings save follows the rules of every other save: a protected file is kept and a
+// link leads to the file it names. Reading a settings file that is no regular file gives the
+// defaults without blocking.
+TEST_F(Settings, ProtectedFilesAreKeptLinksFollowedAndSpecialFilesRead) {
+    const std::string original = "[MAIN]\r\nPassword=kept\r\n";
+    WriteBytes(IniFile, original);
+    ASSERT_EQ(::chmod(IniFile.c_str(), 0444), 0);
+    boxes.answer(MsgResult::OK);
+    EXPECT_FALSE(WriteSettings(nullptr));
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(ReadBytes(IniFile), original);
+    ASSERT_EQ(::chmod(IniFile.c_str(), 0644), 0);
+
+    const std::string real = IniFile;
+    IniFile = dir.file("link.ini");
+    std::filesystem::create_symlink(real, IniFile);
+    EXPECT_TRUE(WriteSettings(nullptr));
+    EXPECT_TRUE(std::filesystem::is_symlink(IniFile));
+    EXPECT_NE(ReadBytes(real).find("Password=kept"), std::string::npos);
+    EXPECT_NE(ReadBytes(real).find("Printer_Resolution=0"), std::string::npos);
+
+    IniFile = dir.file("pipe.ini");
+    ASSERT_EQ(::mkfifo(IniFile.c_str(), 0600), 0);
+    for (const char* path : {"pipe", "/proc/self/mem", "/dev/zero"}) {
+        if (std::string(path) != "pipe") IniFile = path;
+        FlowUnit = 7;
+        ReadSettings(nullptr); // the defaults, as for a missing file
+        EXPECT_EQ(FlowUnit, 4) << path;
+    }
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 namespace {
 const std::string kLong60 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567";
 } // namespace
@@ -147,4 +151,23 @@ TEST(ProfileFile, OverlongLineBreaksStayInsideTheValue) {
         EXPECT_EQ(bytes.rfind("[STREAM]\r\nName=x", 0), 0u);
         EXPECT_NE(bytes.find("\r\n\r\n[IONS]\r\nSodium=5\r\n"), std::string::npos);
     }
+}
+
+// A profile file is read only when it is a regular file of a size a profile file can have: a
+// pipe would block the reading, /dev/zero never end it, and a read error must be a failure.
+TEST(ProfileFile, OnlyRegularFilesOfAProfileSizeAreRead) {
+    TempDir dir;
+    const std::string fifo = dir.file("pipe.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir.file("huge.ini");
+    WriteBytes(huge, "[MAIN]\r\nKey=1\r\n" + std::string(MaxProfileFileBytes, ';'));
+    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/proc/self/mem"),
+                                    huge, dir.path().string()}) {
+        ProfileFile f;
+        EXPECT_FALSE(f.load(path)) << path;
+        EXPECT_TRUE(f.lines().empty()) << path;
+        EXPECT_FALSE(ReadProfileString(path, "MAIN", "Key")) << path;
+        EXPECT_FALSE(WriteProfileString(path, "MAIN", "Key", "2")) << path;
+    }
+    EXPECT_EQ(std::filesystem::file_size(huge), 15 + MaxProfileFileBytes);
 }
