@@ -119,6 +119,9 @@ void UpdateDoseCalc(int16_t field) {
     default:
         break;
     }
+    // The day tank is the product diluted: it never holds more active than the product does,
+    // whichever input changed (a day-tank entry may still be waiting when another one is made).
+    if (v.DayTankFraction > v.ActiveFraction) v.DayTankFraction = v.ActiveFraction;
     if (productPerDay) CalcProductPerDay(v);
     CalcDayTank();
 }

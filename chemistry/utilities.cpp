@@ -351,6 +351,15 @@ std::string FormatNumber(double value) {
     return FormatPattern(value, pattern);
 }
 
+std::string DefaultNumberText(double value) {
+    if (!std::isfinite(value)) return "";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    double rounded = value;
+    std::from_chars(buf, r.ptr, rounded);
+    return GeneralNumber(rounded);
+}
+
 std::string GeneralNumber(double value) {
     if (!std::isfinite(value)) return "";
     if (value == 0) return "0";

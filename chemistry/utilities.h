@@ -32,6 +32,11 @@ std::string FormatPattern(double value, std::string_view pattern);
 // 15 integer digits, otherwise scientific ("1.5E-07", "1E+20"). "" for NaN and infinities.
 std::string GeneralNumber(double value);
 
+// The text a box shows for a value written in the general number form: the same form cut to
+// 15 significant digits, so that a value reached by arithmetic (3.9000000000000004) shows as
+// the number the engineer expects (3.9). Boxes use it; files keep GeneralNumber's exact form.
+std::string DefaultNumberText(double value);
+
 // Reads a number in the locale's syntax: blanks around it, a sign, thousands groups of three
 // digits, the decimal separator and an exponent are accepted; nan, inf, hex forms, an empty
 // text and numbers beyond the double range are not numbers.

@@ -338,7 +338,7 @@ void dlgChemicals::LoadFormData() {
         for (int k = 0; k < 4; ++k)
             chkPretreat[k]->setChecked(p.PretreatFlags[k]);
         // The project's own residual hardness, so that the apply below keeps it.
-        TextHardness->setText(Q(GeneralNumber(p.ResidualHardness)));
+        TextHardness->setText(Q(DefaultNumberText(p.ResidualHardness)));
         enableHardness();
     }
     CheckandAssignData();
@@ -357,9 +357,9 @@ void dlgChemicals::showChoices() {
             break;
         }
     rbPH[mode]->setChecked(true);
-    TextFeedPH->setText(Q(GeneralNumber(p.TargetFeedPH)));
-    txtPH->setText(Q(GeneralNumber(p.TargetConcPH)));
-    txtLSI->setText(Q(GeneralNumber(p.TargetConcLSI)));
+    TextFeedPH->setText(Q(DefaultNumberText(p.TargetFeedPH)));
+    txtPH->setText(Q(DefaultNumberText(p.TargetConcPH)));
+    txtLSI->setText(Q(DefaultNumberText(p.TargetConcLSI)));
     enableModeBoxes(mode);
     int acid = 1;
     for (int k = 0; k < 3; ++k)

@@ -720,7 +720,7 @@ void dlgFeed::editText_LostFocus(int index) {
             ShowBox(ProgramTitle,
                     "The Feed pH must be between 2 and 13\r\n\r\npH 7.0 will be assumed!",
                     MsgButtons::OK, MsgIcon::None);
-            editText[0]->setText("7.0");
+            editText[0]->setText(Q(FormatPattern(7, "0.0")));
             UpdateCarbonate();
             RefreshTotals();
             QPointer<QLineEdit> box(editText[0]);

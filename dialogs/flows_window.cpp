@@ -57,11 +57,7 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 // The general number form as the program shows recoveries: at most 15 significant digits,
 // so that 7 % read and written back shows 7, not 7.000000000000001.
 std::string RecoveryText(double pct) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, pct, std::chars_format::general, 15);
-    double rounded = pct;
-    std::from_chars(buf, r.ptr, rounded);
-    return GeneralNumber(rounded);
+    return DefaultNumberText(pct);
 }
 
 // The six flow and recovery boxes as values. A box that still shows the text the window wrote

@@ -116,6 +116,7 @@ frmDoseCalc::frmDoseCalc() : Form(FormKind::TopLevel) {
         b->setObjectName(name);
         Place(b, 3240, top, 1200, 330);
         b->installEventFilter(this);
+        connect(b, &QLineEdit::textEdited, this, [this, code] { pending_[code] = true; });
         boxes_[code] = b;
         return b;
     };
@@ -137,7 +138,7 @@ frmDoseCalc::frmDoseCalc() : Form(FormKind::TopLevel) {
     const int rowTop = 840, rowStep = 450;
     auto row = [&](int code) { return rowTop + rowStep * code; };
     label("Label7", "ppm in Feed", 240, row(FeedPpm) + 15, 2900);
-    editPPM = box("editPPM", "1.5", FeedPpm, row(FeedPpm));
+    editPPM = box("editPPM", Q(FormatPattern(1.5, "0.0")), FeedPpm, row(FeedPpm));
     spinPPM = spin("spinPPM", FeedPpm, row(FeedPpm));
     label("Label10", "ppm in Concentrate", 240, row(ConcPpm) + 15, 2900);
     editConcPPM = box("editConcPPM", "6", ConcPpm, row(ConcPpm));
@@ -146,13 +147,14 @@ frmDoseCalc::frmDoseCalc() : Form(FormKind::TopLevel) {
     EditFlow = box("EditFlow", "100", Flow, row(Flow));
     spinFlow = spin("spinFlow", Flow, row(Flow));
     lblPumpRate = label("lblPumpRate", "Delivery Pump Pumping Rate", 240, row(Pump) + 15, 2900);
-    EditPump = box("EditPump", "1.00", Pump, row(Pump));
+    EditPump = box("EditPump", Q(FormatPattern(1, "0.00")), Pump, row(Pump));
     spinPump = spin("spinPump", Pump, row(Pump));
     label("Label6", "Tank Vol in Days", 240, row(TankDays) + 15, 2900);
     editTankDays = box("editTankDays", "3", TankDays, row(TankDays));
     spinTankDays = spin("spinTankDays", TankDays, row(TankDays));
     label("Label2", "Day Tank Volume", 240, row(TankVolume) + 15, 2900);
-    editTankVolume = box("editTankVolume", "100.001", TankVolume, row(TankVolume));
+    editTankVolume =
+        box("editTankVolume", Q(FormatPattern(100.001, "0.000")), TankVolume, row(TankVolume));
     SpinVol = spin("SpinVol", TankVolume, row(TankVolume));
     lblVolume = label("lblVolume", "Vol Units", 4770, row(TankVolume) + 15, 1000);
     label("Label4", "Percent Active in Day Tank", 240, row(DayActive) + 15, 2900);
@@ -274,7 +276,7 @@ bool frmDoseCalc::eventFilter(QObject* watched, QEvent* event) {
         // No minus sign: every value here is positive.
         if (FilterNumericKey(static_cast<int16_t>(ascii > 32767 ? 0 : ascii)) == 0) return true;
         if (ascii == 13) {
-            RecalcFormData(static_cast<int16_t>(code));
+            CommitBox(code);
             return true;
         }
         break;
@@ -283,7 +285,7 @@ bool frmDoseCalc::eventFilter(QObject* watched, QEvent* event) {
         // Losing the focus to a message box or another program is no leaving of the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            BoxLostFocus(code);
+            CommitBox(code);
         break;
     }
     default:
@@ -371,7 +373,7 @@ void frmDoseCalc::LoadFormData() {
     PumpFlowUnit = PumpUnitFor(DoseVolumeUnit);
 
     // Boxes that keep their text from the last use unless it is no number.
-    if (!IsNumeric(EditPump->text())) EditPump->setText("1.00");
+    if (!IsNumeric(EditPump->text())) EditPump->setText(Q(FormatPattern(1, "0.00")));
     if (!IsNumeric(editTankDays->text())) editTankDays->setText(Q(FormatPattern(3, "0.0")));
     if (!IsNumeric(editTankVolume->text())) editTankVolume->setText("72");
     if (!IsNumeric(lblRawRate->text())) lblRawRate->setText(Q(FormatPattern(1, "0.00")));
@@ -437,40 +439,50 @@ void frmDoseCalc::RecalcFormData(int16_t code) {
     ShowVolumeLabels();
     lblActiveWarning->setVisible(v.DayTankFraction < 0.1);
     lblSpGrAvg->setText(Q(FormatNumber(DayTankSGResult)));
+    pending_.fill(false); // every box shows its value again
     UpdatingBoxes = false;
 }
 
 // ---- the engineer's changes ----------------------------------------------------------------
 
-void frmDoseCalc::BoxLostFocus(int code) {
+void frmDoseCalc::CommitPending() {
+    for (int code = 0; code < 8; ++code)
+        if (pending_[code]) CommitBox(code);
+}
+
+void frmDoseCalc::CommitBox(int code) {
+    pending_[code] = false;
     QLineEdit* box = boxes_[code];
     double v = Read(box);
     auto put = [&](const std::string& text) {
         box->setText(Q(text));
         v = ParseNumber(text);
     };
+    // A negative value can only have been pasted: the calculation refuses it and puts every
+    // value back, rather than a floor quietly taking its place.
+    if (v < 0) return RecalcFormData(static_cast<int16_t>(code));
     switch (code) {
     case FeedPpm:
     case ConcPpm:
     case TankDays:
     case TankVolume:
-        if (v <= 0) put(GeneralNumber(0.01));
+        if (v <= 0) put(DefaultNumberText(0.01));
         break;
     case Flow:
-        if (v <= 0) put(GeneralNumber(4.3808e-8));
+        if (v <= 0) put(DefaultNumberText(4.3808e-8));
         break;
     case Pump:
-        if (v <= 0) put(GeneralNumber(0.00001));
+        if (v <= 0) put(DefaultNumberText(0.00001));
         break;
     case Active: // a typed 1 is all of it, a typed 50 is half
-        if (v <= 0) put(GeneralNumber(0.01));
-        if (v > 1) put(GeneralNumber(v / 100));
+        if (v <= 0) put(DefaultNumberText(0.01));
+        if (v > 1) put(DefaultNumberText(v / 100));
         if (v >= 1) put("100%");
         break;
     case DayActive: // a typed 1 is one percent
-        if (v <= 0) put(GeneralNumber(0.01));
+        if (v <= 0) put(DefaultNumberText(0.01));
         // A text with "%" (the box's own 100.00%) already says its percentage.
-        if (v >= 1 && !box->text().contains('%')) put(GeneralNumber(v / 100));
+        if (v >= 1 && !box->text().contains('%')) put(DefaultNumberText(v / 100));
         if (v >= 1) put("100%");
         break;
     default:
@@ -480,6 +492,9 @@ void frmDoseCalc::BoxLostFocus(int code) {
 }
 
 void frmDoseCalc::Spin(int code, bool up) {
+    // A value still being typed counts first, with its rules (a typed 50 is 50 %), whichever
+    // box it is in.
+    CommitPending();
     QLineEdit* box = boxes_[code];
     const double v = Read(box);
     const double sign = up ? 1 : -1;
@@ -608,6 +623,7 @@ void frmDoseCalc::resetData() {
 // ---- commands ------------------------------------------------------------------------------
 
 void frmDoseCalc::btnOK_Click() {
+    CommitPending();
     ReadFormData();
     hideForm();
     DoseCalcActive = false;
@@ -634,6 +650,7 @@ void frmDoseCalc::btnHelp_Click() {
 }
 
 void frmDoseCalc::btnPrint_Click() {
+    CommitPending();
     PrintReport(0, true);
 }
 

@@ -95,7 +95,11 @@ class frmDoseCalc : public Form {
   private:
     // The input code of a box (its place in boxes_), -1 for any other control.
     int codeOf(const QObject* w) const;
-    void BoxLostFocus(int code);
+    // The one way a typed value is taken, whether by Enter, by leaving the box, or by another
+    // control acting first: the box's floors and percent rules, then the recalculation.
+    void CommitBox(int code);
+    // Commits every box holding text the engineer typed and nobody took yet.
+    void CommitPending();
     void Spin(int code, bool up);
     // Doses and active fraction of the selected entry; onClick: a click, not an activation.
     void SelectedEntryValues(bool onClick);
@@ -106,6 +110,8 @@ class frmDoseCalc : public Form {
     // The eight boxes by input code: feed dose, concentrate dose, flow, pump rate, tank days,
     // tank volume, day-tank fraction, active fraction.
     std::array<QLineEdit*, 8> boxes_{};
+    // Typed text not yet committed, by input code.
+    std::array<bool, 8> pending_{};
 };
 
 // The pump's flow unit that goes with a volume unit.

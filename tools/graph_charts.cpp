@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace graph_charts {
 namespace {
@@ -194,6 +195,7 @@ std::unique_ptr<ChartParts> Build(int k) {
         c->marker = new QGraphicsLineItem(chart);
         c->marker->setPen(QPen(QColor(0, 128, 0), 2, Qt::DashDotLine));
         c->marker->setVisible(false);
+        c->marker->setZValue(5); // above the plot's grid and frame
     }
 
     const char* designed[ChartCount][LabelCount] = {
@@ -242,15 +244,26 @@ QValueAxis* Axis(ChartParts& c, const char* name) {
     return c.x;
 }
 
-// A range that shows every point with a little room.
-void FitAxes(ChartParts& c, const std::vector<double>& xs, const std::vector<double>& ys) {
+// A range that shows every point and the design point with a little room. The sweeps end
+// just short of the design value (the last X of 40..90 % is 89.9955), so an axis fitted to
+// the points alone would leave the design's marker outside.
+void FitAxes(ChartParts& c, const std::vector<double>& xs, const std::vector<double>& ys,
+             std::optional<double> design) {
     if (xs.empty()) return;
     auto [xmin, xmax] = std::minmax_element(xs.begin(), xs.end());
     double lo = *xmin, hi = *xmax;
+    if (design) {
+        lo = std::min(lo, *design);
+        hi = std::max(hi, *design);
+    }
     if (hi - lo < 1e-9) {
         lo -= 0.5;
         hi += 0.5;
     }
+    // The marker off the plot's frame, where the frame would hide it.
+    const double room = (hi - lo) * 0.02;
+    if (design && *design >= hi) hi += room;
+    if (design && *design <= lo) lo -= room;
     c.x->setRange(lo, hi);
     double top = ys.empty() ? 1 : *std::max_element(ys.begin(), ys.end());
     c.y->setRange(0, std::max(top * 1.15, 1.0));
@@ -342,7 +355,7 @@ void ShowDoseSweep(int k, const DoseSweepResult& r) {
     c.series1->replace(points);
     c.series1->setName(QString::fromStdString(r.SeriesLabel));
     if (k == 2) c.acid->setName(QString::fromStdString(r.AcidSeriesLabel));
-    FitAxes(c, r.X, r.Y);
+    FitAxes(c, r.X, r.Y, r.MarkerShown ? std::optional<double>(r.MarkerX) : std::nullopt);
     c.shown[0] = r.OutsideLabelShown;
     c.shown[2] = r.WarningLabelShown;
     c.warningPoint = r.WarningLabelPoint;

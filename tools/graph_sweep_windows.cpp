@@ -19,7 +19,7 @@ class ProgramWindows final : public GraphSweepWindows {
   public:
     // The flows window's system recovery, its flows and Apply: the whole design follows.
     void ApplyRecovery(double recoveryPct) override {
-        forms::Get<dlgFlows>().txtSysRecov->setText(Q(GeneralNumber(recoveryPct)));
+        forms::Get<dlgFlows>().txtSysRecov->setText(Q(DefaultNumberText(recoveryPct)));
         DoEvents();
         // Events may have closed the window: a reference loads it afresh.
         dlgFlows& flows = forms::Get<dlgFlows>();
@@ -46,7 +46,7 @@ class ProgramWindows final : public GraphSweepWindows {
 
     void ApplyFeedPH(double pH) override {
         dlgChemicals& w = forms::Get<dlgChemicals>();
-        w.TextFeedPH->setText(Q(GeneralNumber(pH)));
+        w.TextFeedPH->setText(Q(DefaultNumberText(pH)));
         forms::Get<dlgChemicals>().btnApply_Click();
     }
 

@@ -2,11 +2,13 @@
 
 #include "chemistry/design_state.h"
 #include "chemistry/graph_calc.h"
+#include "chemistry/message_service.h"
 #include "chemistry/project.h"
 #include "chemistry/utilities.h"
 #include "platform/qt/numeric_key_filter.h"
 #include "platform/qt/printer_service.h"
 #include "platform/qt/spin_button.h"
+#include "shell/program.h"
 #include "shell/project_commands.h"
 #include "shell/settings.h"
 #include "shell/shell_hooks.h"
@@ -339,15 +341,53 @@ void dlgGraph::btnSettings_Click() {
     frRecovery->show();
 }
 
-void dlgGraph::editRecovery_LostFocus(int index) {
+namespace {
+// The ranges the boxes' captions state. The low recovery leaves room for a high one above it
+// within 95 %; the points stop where the spin button does, since every point is a full design
+// calculation.
+constexpr double LowestRecovery = 1, HighestRecovery = 95;
+constexpr int FewestPoints = 5, MostPoints = 100;
+
+// A typed value outside its range is replaced by the nearest bound, and the engineer told
+// (unless the text was no number at all, which reading it has already said).
+double HeldInRange(const QString& text, double v, double lo, double hi, const std::string& what,
+                   const std::string& unit) {
+    const double held = std::clamp(v, lo, hi);
+    const bool toldAlready =
+        !IsBlank(S(text)) && !ReadLocaleNumber(S(text).substr(0, S(text).find('%')));
+    if (held != v && !toldAlready)
+        ShowBox(ProgramTitle,
+                "The " + what + " must be between " + FormatPattern(lo, "0") + " and " +
+                    FormatPattern(hi, "0") + unit + "\r\n\r\n" + FormatPattern(held, "0") + unit +
+                    " will be assumed!",
+                MsgButtons::OK, MsgIcon::None);
+    return held;
+}
+} // namespace
+
+void dlgGraph::TakeRecoverySetting(int index) {
     GraphSettingsInfo& s = GraphSettings;
     if (index == 0) {
-        s.RecoveryLow = std::max(ParseNumber(S(editRecovery[0]->text())), 1.0);
+        s.RecoveryLow =
+            HeldInRange(editRecovery[0]->text(), ParseNumber(S(editRecovery[0]->text())),
+                        LowestRecovery, HighestRecovery - 1, "Recovery-Low", "%");
     } else if (index == 1) {
-        s.RecoveryHigh = std::min(ParseNumber(S(editRecovery[1]->text())), 95.0);
+        // Below the low value it is raised above it (next step), as the window always did.
+        const double high = ParseNumber(S(editRecovery[1]->text()));
+        s.RecoveryHigh = high > HighestRecovery
+                             ? HeldInRange(editRecovery[1]->text(), high, LowestRecovery + 1,
+                                           HighestRecovery, "Recovery-High", "%")
+                             : high;
     } else if (index == 2) {
-        s.RecoveryPoints = std::max<int16_t>(ParseInteger(S(editRecovery[2]->text())), 5);
+        s.RecoveryPoints = static_cast<int16_t>(
+            HeldInRange(editRecovery[2]->text(), ParseInteger(S(editRecovery[2]->text())),
+                        FewestPoints, MostPoints, "number of points to display", ""));
     }
+}
+
+void dlgGraph::editRecovery_LostFocus(int index) {
+    GraphSettingsInfo& s = GraphSettings;
+    TakeRecoverySetting(index);
     if (s.RecoveryLow >= s.RecoveryHigh) s.RecoveryHigh = s.RecoveryLow + 1;
     ShowRecoveryBoxes(*this);
 }
@@ -375,9 +415,8 @@ void dlgGraph::spinRecovery_SpinUp(int index) {
 
 void dlgGraph::btnSettingsOK_Click() {
     GraphSettingsInfo& s = GraphSettings;
-    s.RecoveryLow = std::max(ParseNumber(S(editRecovery[0]->text())), 1.0);
-    s.RecoveryHigh = std::min(ParseNumber(S(editRecovery[1]->text())), 95.0);
-    s.RecoveryPoints = std::max<int16_t>(ParseInteger(S(editRecovery[2]->text())), 5);
+    for (int i = 0; i < 3; ++i)
+        TakeRecoverySetting(i);
     if (s.RecoveryLow >= s.RecoveryHigh) s.RecoveryHigh = s.RecoveryLow + 1;
     ShowRecoveryBoxes(*this);
     WaitCursor wait;

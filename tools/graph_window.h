@@ -49,6 +49,8 @@ class dlgGraph : public Form {
     void SSTab1_HideSettings();
     void btnSettings_Click();
     void editRecovery_LostFocus(int index);
+    // Box `index` into its setting, held within the range its caption states.
+    void TakeRecoverySetting(int index);
     void spinRecovery_SpinDown(int index);
     void spinRecovery_SpinUp(int index);
     void btnSettingsOK_Click();

@@ -129,6 +129,20 @@ TEST_F(DayTank, ConcentrateDoseScalesProductPerDay) {
     ExpectNear(DoseValues.ProductPerDay, WorkedProductPerDay * 2 / 3, "scaled by 2/3");
 }
 
+// A day-tank fraction above the product's own is held to it whichever input changed: the
+// tank never needs negative water or more product than it holds.
+TEST_F(DayTank, DayTankFractionNeverExceedsTheActiveFraction) {
+    for (int16_t field = DoseInputFeedPpm; field <= DoseInputActiveFraction; ++field) {
+        SCOPED_TRACE(field);
+        WorkedDesign();
+        Change(DoseInputActiveFraction, [](DoseValueSet& v) { v.ActiveFraction = 0.3; });
+        Change(field, [](DoseValueSet& v) { v.DayTankFraction = 0.5; });
+        EXPECT_DOUBLE_EQ(DoseValues.DayTankFraction, 0.3);
+        EXPECT_GE(DoseValues.WaterVolume, 0);
+        ExpectNear(DoseValues.ChemVolume, 1.0, "undiluted product fills the tank");
+    }
+}
+
 TEST_F(DayTank, NegativeEntryRestoresEveryValue) {
     WorkedDesign();
     const DoseValueSet before = DoseValues;

@@ -6,6 +6,7 @@
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -138,6 +139,30 @@ TEST(GeneralNumber, ShortestFormReadsBackExactly) {
         EXPECT_EQ(GeneralNumber(0.5), dec == '.' ? "0.5" : "0,5");
         for (double v : values)
             EXPECT_EQ(ReadLocaleNumber(GeneralNumber(v)), v) << v;
+    }
+}
+
+TEST(DefaultNumberText, ShowsFifteenDigitsWithoutBinaryTails) {
+    const FormatCase cases[] = {
+        {0.1 * 39, "3.9"},
+        {0.1 + 0.2, "0.3"},
+        {4.0 + 3 * 0.33333, "4.99999"},
+        {1.0 / 3, "0.333333333333333"},
+        {7, "7"},
+        {-2.5, "-2.5"},
+        {123456789012345, "123456789012345"},
+        {4.3808e-8, "4.3808E-08"},
+        {0, "0"},
+    };
+    for (char dec : {'.', ','}) {
+        LocaleGuard locale(dec, dec == '.' ? ',' : '.');
+        for (const FormatCase& c : cases) {
+            std::string expected = c.text;
+            std::replace(expected.begin(), expected.end(), '.', dec);
+            EXPECT_EQ(DefaultNumberText(c.value), expected) << c.value;
+            EXPECT_NEAR(ParseNumber(DefaultNumberText(c.value)), c.value,
+                        std::fabs(c.value) * 1e-14);
+        }
     }
 }
 
@@ -367,10 +392,10 @@ TEST(ReadIni, StringsAreCutToFortyNineBeforeTheBlanksAreTrimmed) {
     struct Case {
         std::string stored, read;
     } cases[] = {
-        {a45 + "     " + std::string(10, 'b'), a45},          // the cut ends in blanks
-        {a45 + "bbbb" + "   c", a45 + "bbbb"},                // exactly 49 kept
-        {"\"" + a45 + "bbbb\"", a45 + "bbbb"},                // quotes are not counted
-        {"  x  " + std::string(50, ' ') + "y", "x"},          // inner blanks past the cut
+        {a45 + "     " + std::string(10, 'b'), a45}, // the cut ends in blanks
+        {a45 + "bbbb" + "   c", a45 + "bbbb"},       // exactly 49 kept
+        {"\"" + a45 + "bbbb\"", a45 + "bbbb"},       // quotes are not counted
+        {"  x  " + std::string(50, ' ') + "y", "x"}, // inner blanks past the cut
     };
     for (const Case& c : cases) {
         WriteBytes(f, "[MAIN]\r\nKey=" + c.stored + "\r\n");

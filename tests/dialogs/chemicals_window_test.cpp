@@ -12,6 +12,7 @@
 #include "shell/window_flags.h"
 #include "tests/chemistry/design_fixture.h"
 #include "tests/chemistry/recording_views.h"
+#include "tests/support/locale_guard.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
@@ -161,6 +162,30 @@ TEST_F(ChemicalsWindow, LoadShowsAndKeepsTheStoredDesign) {
     EXPECT_EQ(Recalcs(), 0); // no handler's Apply
     EXPECT_FALSE(State.ChemApplied);
     EXPECT_FALSE(State.ProjectDirty);
+}
+
+// Targets reached by arithmetic (a sweep's step, a spin) show as the engineer would type them,
+// in the locale's form, and read back as the same target.
+TEST_F(ChemicalsWindow, TargetsShowWithoutBinaryTailsInEveryLocale) {
+    for (char dec : {'.', ','}) {
+        SCOPED_TRACE(dec);
+        LocaleGuard locale(dec, dec == '.' ? ',' : '.');
+        ProjectData& p = Projects[0];
+        p.AcidChoice = {false, true};
+        p.PHControlMode = {false, true, false, false};
+        p.TargetFeedPH = 0.1 * 39; // 3.9000000000000004
+        p.TargetConcPH = 0.1 + 7.2;
+        p.TargetConcLSI = 0.1 * 3;
+        dlgChemicals& w = Load();
+        const std::string d(1, dec);
+        EXPECT_EQ(Text(w.TextFeedPH), "3" + d + "9");
+        EXPECT_EQ(Text(w.txtPH), "7" + d + "3");
+        EXPECT_EQ(Text(w.txtLSI), "0" + d + "3");
+        EXPECT_NEAR(p.TargetFeedPH, 3.9, 1e-12);
+        EXPECT_TRUE(boxes.shown().empty());
+        forms::DestroyAll();
+        Flush();
+    }
 }
 
 TEST_F(ChemicalsWindow, FirstProductBecomesTheSelectionAndAnEmptyListSaysNoneIsSelected) {

@@ -15,6 +15,7 @@
 #include "shell/project_commands.h"
 #include "tests/chemistry/recording_views.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/locale_guard.h"
 #include "tests/support/scripted_file_dialogs.h"
 
 #include <QAction>
@@ -514,6 +515,16 @@ TEST_F(FeedWindow, PHBoxOutsideTwoToThirteenIsReplacedBySeven) {
         EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel");
         EXPECT_EQ(feed->editText[0]->text(), "7.0");
     }
+
+    // Under a comma locale the assumed pH is written as that locale reads it.
+    LocaleGuard comma(',', '.');
+    boxes.clear();
+    boxes.answer(MsgResult::OK);
+    Leave(0, "1,5");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(feed->editText[0]->text(), "7,0");
+    EXPECT_EQ(ParseNumber(feed->editText[0]->text().toStdString()), 7);
+    EXPECT_EQ(boxes.shown().size(), 1u); // and reads back without a complaint
 }
 
 TEST_F(FeedWindow, EnteredTdsRescalesEveryIonAndLeavingTheBoxUntouchedChangesNothing) {

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/shell_hooks.h"
 #include "tests/chemistry/design_fixture.h"
+#include "tests/support/locale_guard.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
@@ -219,6 +220,24 @@ TEST_F(DoseCalcWindow, DesignWithoutProductOrFlow) {
     EXPECT_EQ(Text(w.editActive), "80.00%");
 }
 
+// The window's own first texts read as numbers under a comma locale too: no complaint on the
+// first opening, and the tank is 100.001, not 100001.
+TEST_F(DoseCalcWindow, FirstOpeningUnderACommaLocale) {
+    LocaleGuard comma(',', '.');
+    FlowUnit = 13; // the guard's start-up of the units chose the defaults
+    MassUnit = 0;
+    VolumeUnit = 2;
+    Projects[0].ProductIndex = 0;
+    Projects[0].DayTanks[0] = DayTankInfo{};
+    ScriptedMessages boxes;
+    frmDoseCalc& w = Open();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(Text(w.editPPM), "1,5");
+    EXPECT_EQ(Text(w.editTankVolume), "100,0");
+    ExpectRel(DoseValues.TankVolume, 100.001, "tank volume");
+    ExpectRel(DoseValues.FeedPpm, 1.5, "feed dose");
+}
+
 TEST_F(DoseCalcWindow, EditsFollowTheCalculation) {
     frmDoseCalc& w = Open();
     // A concentrate dose of 8 at 75 %: 2 in the feed, and the product a day scaled by 2/3.
@@ -291,6 +310,81 @@ TEST_F(DoseCalcWindow, TypedValuesAndTheirFloors) {
     EXPECT_EQ(Text(w.editPPM), "3");
     Key(w.editPPM, Qt::Key_1, "1");
     EXPECT_EQ(Text(w.editPPM), "13");
+}
+
+// However a typed value is taken (Enter, Tab, another box's spin button, OK), it passes the
+// same rules: 50 in the active box is 50 %, and the day tank never holds more active than the
+// product.
+TEST_F(DoseCalcWindow, EveryWayOfTakingATypedValueKeepsThePercentRules) {
+    enum class Way { Enter, Tab, OtherSpin, Ok };
+    struct Case {
+        Way way;
+        const char* name;
+    };
+    const Case cases[] = {{Way::Enter, "Enter"},
+                          {Way::Tab, "Tab"},
+                          {Way::OtherSpin, "another box's spin button"},
+                          {Way::Ok, "OK"}};
+    // Typed key by key, as the engineer does; the box not left yet.
+    auto typeKeys = [](QLineEdit* box, const char* keys) {
+        box->clear();
+        for (const char* k = keys; *k; ++k)
+            Type(box, QChar(*k));
+    };
+    frmDoseCalc& w = Open();
+    auto take = [&](Way way, QLineEdit* box) {
+        switch (way) {
+        case Way::Enter:
+            Key(box, Qt::Key_Return, "\r");
+            break;
+        case Way::Tab:
+            Leave(box);
+            break;
+        case Way::OtherSpin: // the tank days do not change the product a day
+            emit w.spinTankDays->spinUp();
+            break;
+        case Way::Ok:
+            w.btnOK->click();
+            break;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.hideForm();
+        w.showForm(); // from the design again: 3 mg/l of fully active product, 10 % tank
+        typeKeys(w.editActive, "50");
+        ASSERT_EQ(Text(w.editActive), "50");
+        take(c.way, w.editActive);
+        EXPECT_EQ(Text(w.editActive), "50.00%");
+        EXPECT_DOUBLE_EQ(DoseValues.ActiveFraction, 0.5);
+        // Half-active product: twice the 7.2 kg a day.
+        ExpectRel(DoseValues.ProductPerDay, 2 * ProductPerDay, "product a day");
+        EXPECT_EQ(Text(w.lblRawRate), "14.4");
+
+        // A day tank typed above the product's 30 %: held at 30 %, undiluted.
+        w.showForm();
+        typeKeys(w.editActive, "30");
+        Leave(w.editActive);
+        typeKeys(w.EditDayActive, "50");
+        take(c.way, w.EditDayActive);
+        EXPECT_DOUBLE_EQ(DoseValues.DayTankFraction, 0.3);
+        EXPECT_EQ(Text(w.EditDayActive), "30.00%");
+        EXPECT_GE(DoseValues.WaterVolume, 0);
+        ExpectRel(DoseValues.ChemVolume, DoseValues.TankVolume, "product fills the tank");
+        if (c.way == Way::Ok) {
+            EXPECT_DOUBLE_EQ(Projects[0].DayTanks[0].ActiveFraction, 0.3);
+        }
+    }
+
+    // A pasted day-tank value that no key typed, then another box's spin: still held.
+    w.hideForm();
+    w.showForm();
+    TypeAndLeave(w.editActive, "30");
+    w.EditDayActive->setText("50%");
+    emit w.spinTankDays->spinUp();
+    EXPECT_DOUBLE_EQ(DoseValues.DayTankFraction, 0.3);
+    EXPECT_EQ(Text(w.EditDayActive), "30.00%");
+    EXPECT_GE(DoseValues.WaterVolume, 0);
 }
 
 TEST_F(DoseCalcWindow, NegativeEntryRestoresEveryValue) {

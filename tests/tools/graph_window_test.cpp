@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -181,6 +182,88 @@ TEST_F(GraphWindow, ActivationDrawsAllThreeGraphsAndExportsThem) {
     EXPECT_TRUE(ExportText(2).contains("DOSE vs FEED pH"));
 }
 
+namespace {
+// Pixels of the design-point marker's green in an image of a chart.
+int MarkerPixels(const QImage& image) {
+    int n = 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QColor c = rgb.pixelColor(x, y);
+            if (c.red() < 60 && c.blue() < 60 && c.green() > 90 && c.green() < 170) ++n;
+        }
+    return n;
+}
+
+// The design at a recovery and a feed pH, as the worked sweep design otherwise.
+void DesignAt(double recoveryPct, double pH) {
+    design_fixture::FreshDesign(design_fixture::BrackishWater(pH), pH);
+    SetGraphDefaults();
+    const double r = recoveryPct / 100;
+    Flows = WorkingFlows{1.0, 1 - r, r, 0, recoveryPct, recoveryPct};
+    ProjectData& p = Projects[0];
+    p.FeedFlow = 1.0;
+    p.PermFlow = r;
+    p.ConcFlow = 1 - r;
+    p.SysRecoveryPct = p.RORecoveryPct = recoveryPct;
+    p.ProductIndex = 1;
+    GraphSweepGuard = false;
+    DesignWindows::Recalculate();
+}
+} // namespace
+
+// The design point is marked on the dose charts even where the sweep ends just short of it
+// (a recovery of 90 % against a last point of 89.9955, a feed pH against its sweep up to
+// pH - 0.00003): on the screen, on the printed page and in the exported file.
+TEST_F(GraphWindow, DesignPointMarkerIsDrawnOnScreenPaperAndFile) {
+    struct Case {
+        int chart;
+        double recoveryPct, pH;
+    };
+    const Case cases[] = {{1, 90, 7.8}, {2, 75, 2.8}, {2, 75, 5}, {2, 75, 7}, {2, 75, 9}};
+    QtPrinterService printers;
+    PrinterService* previous = SetPrinterService(&printers);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "chart " << c.chart << " at " << c.recoveryPct << " % and pH " << c.pH);
+        forms::DestroyAll();
+        Flush();
+        DesignAt(c.recoveryPct, c.pH);
+        dlgGraph& w = Show();
+        w.resize(900, 700);
+        w.SSTab1->setCurrentIndex(c.chart);
+        Flush();
+        ASSERT_TRUE(graph_charts::MarkerShown(c.chart));
+        EXPECT_DOUBLE_EQ(graph_charts::MarkerX(c.chart), c.chart == 1 ? c.recoveryPct : c.pH);
+
+        // The screen.
+        EXPECT_GT(MarkerPixels(w.Chart2D1[c.chart]->grab().toImage()), 100);
+
+        // The printed page, at 300 dpi, read back at 100 dpi.
+        const std::string pdf = dir.file("marker.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        ASSERT_TRUE(dlgGraph::PrintChart(c.chart, printer, 300));
+        QProcess raster;
+        raster.start("pdftoppm", {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf),
+                                  QString::fromStdString(dir.file("marker"))});
+        ASSERT_TRUE(raster.waitForFinished(20000));
+        EXPECT_GT(MarkerPixels(QImage(QString::fromStdString(dir.file("marker.png")))), 100);
+
+        // The exported file.
+        QSvgRenderer svg(QString::fromStdString(dir.file(graph_charts::ExportFileName(c.chart))));
+        ASSERT_TRUE(svg.isValid());
+        QImage image(svg.defaultSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        svg.render(&painter);
+        painter.end();
+        EXPECT_GT(MarkerPixels(image), 100);
+    }
+    SetPrinterService(previous);
+}
+
 TEST_F(GraphWindow, ExportFollowsEveryDrawingAndTheChartsOutliveTheWindow) {
     Show();
     const std::string file = dir.file("Chart2.svg");
@@ -297,12 +380,38 @@ TEST_F(GraphWindow, RecoverySettingsApplyAndLeave) {
         const char *shownLow, *shownHigh, *shownPoints;
         double lowValue, highValue;
         int pointsValue;
+        std::vector<std::string> told; // the refusals, in order
     };
+    const std::string lowRange = "The Recovery-Low must be between 1 and 94%\r\n\r\n";
+    const std::string highRange = "The Recovery-High must be between 2 and 95%\r\n\r\n";
+    const std::string pointsRange =
+        "The number of points to display must be between 5 and 100\r\n\r\n";
     const Case cases[] = {
-        {"0.5", "120", "2", "1.", "95.", "5", 1, 95, 5},
-        {"60", "50", "12", "60.", "61.", "12", 60, 61, 12},
-        {"95", "95", "12", "95.", "96.", "12", 95, 96, 12},
-        {"42.5", "80", "7", "42.5", "80.", "7", 42.5, 80, 7},
+        {"0.5",
+         "120",
+         "2",
+         "1.",
+         "95.",
+         "5",
+         1,
+         95,
+         5,
+         {lowRange + "1% will be assumed!", highRange + "95% will be assumed!",
+          pointsRange + "5 will be assumed!"}},
+        {"60", "50", "12", "60.", "61.", "12", 60, 61, 12, {}},
+        {"95", "95", "12", "94.", "95.", "12", 94, 95, 12, {lowRange + "94% will be assumed!"}},
+        {"200",
+         "200",
+         "30000",
+         "94.",
+         "95.",
+         "100",
+         94,
+         95,
+         100,
+         {lowRange + "94% will be assumed!", highRange + "95% will be assumed!",
+          pointsRange + "100 will be assumed!"}},
+        {"42.5", "80", "7", "42.5", "80.", "7", 42.5, 80, 7, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.low);
@@ -310,7 +419,16 @@ TEST_F(GraphWindow, RecoverySettingsApplyAndLeave) {
         w.editRecovery[0]->setText(c.low);
         w.editRecovery[1]->setText(c.high);
         w.editRecovery[2]->setText(c.points);
+        ScriptedMessages messages;
+        for (size_t i = 0; i < c.told.size(); ++i)
+            messages.answer(MsgResult::OK);
         w.btnSettingsOK->click();
+        std::vector<std::string> told;
+        for (const MessageRequest& m : messages.shown()) {
+            told.push_back(m.text);
+            EXPECT_EQ(m.title, "HYX Tarnvel");
+        }
+        EXPECT_EQ(told, c.told);
         EXPECT_EQ(w.editRecovery[0]->text(), c.shownLow);
         EXPECT_EQ(w.editRecovery[1]->text(), c.shownHigh);
         EXPECT_EQ(w.editRecovery[2]->text(), c.shownPoints);
@@ -329,6 +447,16 @@ TEST_F(GraphWindow, RecoverySettingsApplyAndLeave) {
         w.btnSettingsOK->click();
         EXPECT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(GraphSettings.RecoveryLow, 1);
+    }
+
+    // Leaving a box holds it within its range too.
+    {
+        ScriptedMessages messages;
+        messages.answer(MsgResult::OK);
+        w.editRecovery[2]->setText("30000");
+        w.editRecovery_LostFocus(2);
+        EXPECT_EQ(GraphSettings.RecoveryPoints, 100);
+        EXPECT_EQ(w.editRecovery[2]->text(), "100");
     }
 
     // Leaving the low box at 70 while the high value is 65.
