@@ -1,5 +1,6 @@
 #include "chemistry/product_database.h"
 
+#include "built_in_password.h"
 #include "chemistry/message_service.h"
 #include "platform/core/codepage.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -30,7 +32,9 @@ double SIIncrement = 0;
 
 std::string BuiltInDbPassword() {
     const char* value = std::getenv("HYX_DB_PASSWORD");
-    return value ? std::string(value) : std::string();
+    if (value && *value) return value;
+    const std::string encoded(std::begin(BuiltInPasswordCodes), std::end(BuiltInPasswordCodes));
+    return DecodeIniPassword(Cp1252ToUtf8(encoded), "");
 }
 
 std::string DecodeIniPassword(const std::string& encoded, const std::string& builtInPassword) {
@@ -58,6 +62,8 @@ constexpr int FirstRatioColumnDay = 37775;
 // Days between 30 December 1899 and 1 January 1970.
 constexpr int UnixEpochDay = 25569;
 
+int OpenCount = 0;
+
 struct DbFailure {
     int number;
     std::string description;
@@ -66,15 +72,21 @@ struct DbFailure {
 class Database {
   public:
     ~Database() { close(); }
-    // Opens read-only with the key and proves the key right by reading the schema.
+    // Opens read-only with the key and proves the key right by reading the schema. An empty
+    // password is no key at all: the schema read then fails as for any wrong key.
     std::optional<DbFailure> open(const std::string& path, const std::string& key) {
         close();
+        ++OpenCount;
         int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
+        if (rc == SQLITE_OK && !key.empty())
+            rc = sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) return std::nullopt;
-        DbFailure failure{rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+        // The failing step's own error: a step that fails without setting the handle's error
+        // would otherwise read as "not an error".
+        const bool handleHoldsIt = db_ && sqlite3_errcode(db_) == rc;
+        DbFailure failure{rc, handleHoldsIt ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
         close();
         return failure;
     }
@@ -370,6 +382,12 @@ void clearLoadedData() {
 }
 } // namespace
 
+int ProductDatabaseOpenCount() {
+    return OpenCount;
+}
+
+// One open serves every phase: each open derives the key anew, which costs more than the
+// whole rest of start-up.
 DbLoadOutcome LoadProductDatabase(const std::string& dbFile, const std::string& settingsPassword,
                                   const std::string& builtInPassword) {
     clearLoadedData();
@@ -401,11 +419,7 @@ DbLoadOutcome LoadProductDatabase(const std::string& dbFile, const std::string& 
             throw;
         }
         Products[0] = Products[1];
-        db.close();
-
-        if (auto failure = db.open(dbFile, DbPassword)) throw *failure;
         readSpecs(db);
-        db.close();
     } catch (const DbFailure& failure) {
         db.close();
         if (!continueAfterReadFailure(failure, dbFile)) return DbLoadOutcome::EndWithoutSettings;
@@ -413,7 +427,7 @@ DbLoadOutcome LoadProductDatabase(const std::string& dbFile, const std::string& 
     }
 
     // Dose-adder base: anything missing, unreadable or not positive gives the defaults.
-    if (!db.open(dbFile, DbPassword)) readBase(db);
+    readBase(db);
     db.close();
     if (BaseSI <= 0) BaseSI = 0.65;
     if (SIIncrement <= 0) SIIncrement = 0.03;

@@ -73,13 +73,17 @@ enum class DbLoadOutcome {
     EndWithoutSettings, // the database could not be used: end now, write no settings
 };
 
-// The fallback password, taken from the environment variable HYX_DB_PASSWORD ("" when unset).
+// The fallback password: the build's own, unless the environment variable HYX_DB_PASSWORD
+// names another.
 std::string BuiltInDbPassword();
 
 // Turns the settings file's password (UTF-8 as read) into the database password; a value
 // that does not decode gives builtInPassword.
 std::string DecodeIniPassword(const std::string& encoded, const std::string& builtInPassword);
 std::string DecodeIniPassword(const std::string& encoded);
+
+// How often the database file has been opened in this run; each open derives the key anew.
+int ProductDatabaseOpenCount();
 
 // Reads the database at dbFile, first with settingsPassword, then with builtInPassword.
 // Fills the globals above; DbPassword ends as the password in force.

@@ -285,7 +285,7 @@ int16_t profileInteger(const std::optional<std::string>& stored, int16_t def) {
 std::string profileString(const std::optional<std::string>& stored, const std::string& def) {
     // The Windows call fills a buffer of 50 characters: at most 49 come back, and any NUL
     // among them becomes a blank.
-    std::string s = cutChars(stored ? *stored : def, 49);
+    std::string s = cutChars(stored ? *stored : def, IniStringMaxChars);
     for (char& c : s)
         if (c == '\0') c = ' ';
     return Trim(s);

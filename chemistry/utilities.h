@@ -62,6 +62,10 @@ void ShowHelpTopic(int16_t command, int16_t context);
 
 // Profile-file routines. The readers take the default before the file, the writers the file
 // before the value; the writers report whether the value reached the file.
+
+// The most characters ReadIniString gives back (the Windows call's buffer of 50 less its NUL).
+// The build reads this line for the longest database password it accepts.
+constexpr size_t IniStringMaxChars = 49;
 int16_t ReadIniInteger(const std::string& section, const std::string& key, int16_t def,
                        const std::string& file);
 std::string ReadIniString(const std::string& section, const std::string& key,

@@ -1,19 +1,10 @@
 # Script mode: writes the first settings file with the database password encoded as the
-# program decodes it: character i of n is stored with its code raised by n + i.
+# program decodes it.
 #   cmake -DINI=<file> -DKEY=<password> -P write_ini.cmake
-string(LENGTH "${KEY}" n)
-if(n EQUAL 0)
-    message(FATAL_ERROR "The database password is empty")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/EncodePassword.cmake)
+hyx_encode_password(codes "${KEY}")
 set(encoded "")
-math(EXPR last "${n} - 1")
-foreach(index RANGE 0 ${last})
-    string(SUBSTRING "${KEY}" ${index} 1 character)
-    string(HEX "${character}" hex)
-    math(EXPR code "0x${hex} + ${n} + ${index} + 1")
-    if(code GREATER 255)
-        message(FATAL_ERROR "The database password is too long to encode")
-    endif()
+foreach(code IN LISTS codes)
     string(ASCII ${code} encoded_character)
     string(APPEND encoded "${encoded_character}")
 endforeach()

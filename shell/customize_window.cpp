@@ -76,8 +76,10 @@ void dlgCustomize::btnCancel_Click() {
 }
 
 void dlgCustomize::btnRestore_Click() {
-    // The defaults the window shows, stored as OK stores the boxes; the window closes.
-    txtUserName->setText(DefaultUserInfo);
-    txtProgramName->setText(ShownDefaultProgramName);
-    btnOK_Click();
+    // Back to the header of a start without customisation, the settings file's defaults (the
+    // program name the window shows is only its design label); the window closes.
+    CustomizedState = false;
+    UserInfo = PadCharacters(DefaultUserInfo, UserInfoLength);
+    ProgramName = PadCharacters(DefaultProgramName, ProgramNameLength);
+    unloadForm();
 }

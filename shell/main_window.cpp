@@ -260,16 +260,21 @@ void wndMain::menuFileExit_Click() {
 bool wndMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mdi_->viewport() && event->type() == QEvent::MouseButtonPress)
         sendToBackIfMaximized();
-    // Ctrl+U typed in a text box of this window or its children opens the units window: a line
-    // edit under X11 would take it to clear its whole line. The boxes keep their other keys
-    // (Ctrl+A selects their text).
+    // The menu's keys win over a text box or grid of this window or its children, which would
+    // take some of them for their own (Ctrl+A to select all, Ctrl+U under X11 to clear a line).
+    // The boxes keep every other key.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
-        if (widget && widget->window() == this && keys == menuItem("menuOptionsUnits")->shortcut())
-            return true;
+        if (widget && widget->window() == this && isMenuShortcut(keys)) return true;
     }
     return Form::eventFilter(watched, event);
+}
+
+bool wndMain::isMenuShortcut(const QKeySequence& keys) const {
+    for (const auto& [name, action] : items_)
+        if (!action->shortcut().isEmpty() && action->shortcut() == keys) return true;
+    return false;
 }
 
 void wndMain::sendToBackIfMaximized() {

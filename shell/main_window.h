@@ -67,6 +67,8 @@ class wndMain : public Form {
     QAction* addItem(QMenu* menu, const std::string& name, const QString& caption,
                      const QKeySequence& shortcut, void (wndMain::*command)());
     void sendToBackIfMaximized();
+    // True when the keys are those of a menu item.
+    bool isMenuShortcut(const QKeySequence& keys) const;
     void layOutStatusStrip();
 
     QMdiArea* mdi_ = nullptr;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 std::array<bool, 4> PrintOptions{true, true, true, true};
 int16_t PrinterResolution = 0;
@@ -64,13 +65,18 @@ std::string ReadHeaderText(const ProfileFile& profile, const char* key, const ch
     return PadCharacters(value ? *value : std::string(def), length);
 }
 
+// The main window's placement is kept as the corner of its frame and the size inside the
+// frame: the two values a window takes before the window system has framed it, as at start-up.
+// A saved outer size restored as the inner one would grow the window by its frame every start.
 void ReadPlacement(const ProfileFile& profile, Form& main) {
     int16_t state = ReadIniInteger(profile, "MAIN", "State", 0);
     if (state != 2) state = 0; // a minimised window opens normal; unknown states too
-    const int screenWidth = ScreenWidthTwips();
-    const int screenHeight = ScreenHeightTwips();
-    int height = ReadIniInteger(profile, "MAIN", "Height", Clamp16(main.heightTwips()));
-    int width = ReadIniInteger(profile, "MAIN", "Width", Clamp16(main.widthTwips()));
+    // The frame, where the window system has given one already.
+    const QSize frame = main.frameGeometry().size() - main.size();
+    const int screenWidth = ScreenWidthTwips() - PixelsToTwips(frame.width());
+    const int screenHeight = ScreenHeightTwips() - PixelsToTwips(frame.height());
+    int height = ReadIniInteger(profile, "MAIN", "Height", Clamp16(PixelsToTwips(main.height())));
+    int width = ReadIniInteger(profile, "MAIN", "Width", Clamp16(PixelsToTwips(main.width())));
     int top = ReadIniInteger(profile, "MAIN", "Top", Clamp16(main.topTwips()));
     int left = ReadIniInteger(profile, "MAIN", "Left", Clamp16(main.leftTwips()));
     // Keep the window whole on the screen.
@@ -78,7 +84,7 @@ void ReadPlacement(const ProfileFile& profile, Form& main) {
     width = std::clamp(width, std::min(MinWindowTwips, screenWidth), screenWidth);
     top = std::clamp(top, 0, screenHeight - height);
     left = std::clamp(left, 0, screenWidth - width);
-    main.resizeTwips(width, height);
+    main.resize(TwipsToPixels(width), TwipsToPixels(height));
     main.moveTwips(left, top);
     main.setWindowStateCode(state);
 }
@@ -112,26 +118,39 @@ void ReadSettings(Form* mainWindow) {
 
 bool WriteSettings(const Form* mainWindow) {
     ProfileFile profile;
-    profile.load(IniFile); // keeps every key written by hand, the password among them
+    // Keeps every key written by hand, the password among them. A file that is there but
+    // cannot be read is kept as it is: written anew, it would lose those keys.
+    if (!profile.load(IniFile)) {
+        std::error_code ec;
+        const bool there = std::filesystem::exists(IniFile, ec) || ec;
+        if (there) {
+            ShowBox(ProgramTitle,
+                    "The settings file " + IniFile +
+                        " could not be read. It is kept as it is; the settings of this run "
+                        "are not saved.",
+                    MsgButtons::OK, MsgIcon::Exclamation);
+            return false;
+        }
+    }
     auto put = [&](const char* section, const char* key, int value) {
         profile.set(section, key, std::to_string(value));
     };
     auto flag = [](bool value) { return value ? -1 : 0; };
 
     if (mainWindow) {
+        // As ReadPlacement takes them: the frame's corner and the size inside the frame.
         const int16_t state = mainWindow->windowStateCode();
-        int height = mainWindow->heightTwips();
-        int width = mainWindow->widthTwips();
+        int height = PixelsToTwips(mainWindow->height());
+        int width = PixelsToTwips(mainWindow->width());
         int top = mainWindow->topTwips();
         int left = mainWindow->leftTwips();
         if (state != 0) {
             // Keep the normal placement for when the window is restored.
             const QRect normal = mainWindow->normalGeometry();
             if (normal.isValid()) {
-                // normalGeometry leaves out the window frame that the other values include.
-                const QSize frame = mainWindow->frameGeometry().size() - mainWindow->size();
-                height = PixelsToTwips(normal.height() + frame.height());
-                width = PixelsToTwips(normal.width() + frame.width());
+                // normalGeometry is the inside of the frame.
+                height = PixelsToTwips(normal.height());
+                width = PixelsToTwips(normal.width());
                 const QPoint offset =
                     mainWindow->geometry().topLeft() - mainWindow->frameGeometry().topLeft();
                 top = PixelsToTwips(normal.y() - offset.y());

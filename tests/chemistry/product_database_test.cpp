@@ -2,10 +2,12 @@
 #include "chemistry/product_work.h"
 #include "chemistry/utilities.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -152,19 +154,22 @@ TEST(ProductDatabase, FallsBackToTheBuiltInPassword) {
         std::string settings;
         std::string builtIn;
         std::string inForce;
+        int opens; // one per password tried: the whole load runs on the open that worked
     };
     const Case cases[] = {
-        {"settings password right", Key, WrongKey, Key},
-        {"settings password wrong", WrongKey, Key, Key},
-        {"settings password empty", "", Key, Key},
+        {"settings password right", Key, WrongKey, Key, 1},
+        {"settings password wrong", WrongKey, Key, Key, 2},
+        {"settings password empty", "", Key, Key, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedMessages boxes;
+        const int opensBefore = ProductDatabaseOpenCount();
         EXPECT_EQ(LoadProductDatabase(testDb("current"), c.settings, c.builtIn),
                   DbLoadOutcome::Loaded);
+        EXPECT_EQ(ProductDatabaseOpenCount() - opensBefore, c.opens);
         EXPECT_EQ(DbPassword, c.inForce);
-        // The later phases opened the file again with the password in force.
+        // The later phases read with the password in force.
         EXPECT_EQ(SpecCount, 2);
         EXPECT_EQ(SIIncrement, 0.05);
         EXPECT_TRUE(boxes.shown().empty());
@@ -178,31 +183,73 @@ TEST(ProductDatabase, BuiltInPasswordComesFromTheEnvironment) {
     EXPECT_EQ(LoadProductDatabase(testDb("current"), WrongKey, BuiltInDbPassword()),
               DbLoadOutcome::Loaded);
     EXPECT_EQ(ProductCount, 4);
+
+    // Unset or empty, the build's own password is built in: it opens the sample database.
+    for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+        if (value)
+            setenv("HYX_DB_PASSWORD", value, 1);
+        else
+            unsetenv("HYX_DB_PASSWORD");
+        EXPECT_EQ(LoadProductDatabase(std::string(HYX_PROGRAM_DIR) + "/HYX.MDB", WrongKey,
+                                      BuiltInDbPassword()),
+                  DbLoadOutcome::Loaded);
+        EXPECT_EQ(ContactRecord.Name, "Orvenne, Inc");
+        EXPECT_TRUE(boxes.shown().empty());
+    }
     unsetenv("HYX_DB_PASSWORD");
-    EXPECT_EQ(BuiltInDbPassword(), "");
+}
+
+// The first settings file as the build writes it, read back as the program reads it.
+TEST(ProductDatabase, EveryPasswordTheBuildAcceptsIsReadBackWhole) {
+    TempDir dir;
+    const std::string ini = dir.file("HYXTarnvel.ini");
+    auto build = [&](const std::string& key) {
+        std::filesystem::remove(ini);
+        const std::string command = std::string("\"") + HYX_CMAKE_COMMAND + "\" \"-DINI=" + ini +
+                                    "\" -DKEY=" + key + " -P \"" + HYX_SOURCE_DIR +
+                                    "/data/write_ini.cmake\" >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0 && std::filesystem::exists(ini);
+    };
+    const std::string longest(IniStringMaxChars, 'z'); // the highest codes the encoding makes
+    for (const std::string& key : {std::string("abc123456"), std::string("Z9"), longest,
+                                   std::string(IniStringMaxChars - 1, '0') + "q"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(build(key));
+        EXPECT_EQ(DecodeIniPassword(ReadIniString("MAIN", "Password", "", ini), "refused"), key);
+    }
+    // One more character than the reader keeps, or one outside letters and digits: refused.
+    for (const std::string& key : {longest + "z", std::string("abc-123")}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(build(key));
+    }
 }
 
 TEST(ProductDatabase, NeitherPasswordOpensIt) {
     struct Case {
         std::string file;
-        std::string errorNumber;
+        std::string settings;
+        std::string builtIn;
+        std::string error; // number and description of the step that failed
     };
+    const std::string notADatabase = "26 file is encrypted or is not a database";
     const Case cases[] = {
-        {testDb("current"), "26"},          // wrong key: not a database
-        {testDb("no_such_database"), "14"}, // cannot open
+        {testDb("current"), WrongKey, "y" + Key, notADatabase},
+        {testDb("current"), WrongKey, "", notADatabase}, // no password is no key
+        {testDb("current"), "", "", notADatabase},
+        {testDb("no_such_database"), WrongKey, "y" + Key, "14 unable to open database file"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.file + " built-in " + c.builtIn);
         ScriptedMessages boxes;
         boxes.answer(MsgResult::OK);
-        EXPECT_EQ(LoadProductDatabase(c.file, WrongKey, "y" + Key),
+        EXPECT_EQ(LoadProductDatabase(c.file, c.settings, c.builtIn),
                   DbLoadOutcome::EndWithoutSettings);
         ASSERT_EQ(boxes.shown().size(), 1u);
         const MessageRequest& m1 = boxes.shown()[0];
         EXPECT_EQ(m1.title, "HYX Tarnvel");
         EXPECT_EQ(m1.buttons, MsgButtons::OK);
-        EXPECT_TRUE(
-            startsWith(m1.text, "Error opening database. Err Number = " + c.errorNumber + " "))
+        EXPECT_TRUE(startsWith(m1.text, "Error opening database. Err Number = " + c.error +
+                                            "\r\nPlease contact HYX"))
             << m1.text;
         EXPECT_TRUE(endsWith(m1.text, "\r\nPlease contact HYX with this error information. "
                                       "Program will terminate now."));

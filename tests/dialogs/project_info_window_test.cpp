@@ -198,7 +198,7 @@ TEST_F(ProjectInfoWindow, FocusByKeySelectsTheTextAndFocusByClickDoesNot) {
     EXPECT_EQ(w.editText[1]->selectedText(), "Client");
 }
 
-TEST_F(ProjectInfoWindow, CtrlUInATextBoxIsLeftToTheUnitsCommand) {
+TEST_F(ProjectInfoWindow, MenuKeysInATextBoxAreLeftToTheMenu) {
     // A box that claims every key, as a line edit under X11 claims Ctrl+U to clear its line.
     struct GreedyBox : QLineEdit {
         using QLineEdit::QLineEdit;
@@ -219,6 +219,7 @@ TEST_F(ProjectInfoWindow, CtrlUInATextBoxIsLeftToTheUnitsCommand) {
         return override.isAccepted();
     };
     EXPECT_FALSE(claimedByBox(Qt::CTRL | Qt::Key_U)) << "the menu's Units key";
-    EXPECT_TRUE(claimedByBox(Qt::CTRL | Qt::Key_A)) << "the box keeps its other keys";
+    EXPECT_FALSE(claimedByBox(Qt::CTRL | Qt::Key_A)) << "the menu's Save As key";
+    EXPECT_TRUE(claimedByBox(Qt::CTRL | Qt::Key_Z)) << "the box keeps its other keys";
     EXPECT_TRUE(claimedByBox(Qt::CTRL | Qt::Key_C));
 }

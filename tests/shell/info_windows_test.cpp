@@ -1,4 +1,8 @@
+#include "chemistry/app_paths.h"
+#include "chemistry/fixed_text.h"
 #include "chemistry/product_database.h"
+#include "platform/core/profile_file.h"
+#include "reports/report_context.h"
 #include "shell/contact_window.h"
 #include "shell/customize_window.h"
 #include "shell/specs_window.h"
@@ -155,14 +159,42 @@ TEST_F(InfoWindows, CustomizeCutsStoresAndCancels) {
     EXPECT_EQ(UserInfo, std::string(50, 'A'));
     EXPECT_EQ(ProgramName, "Twenty characte");
 
-    // Shown again without the fill; Use Defaults stores the defaults the window shows and
-    // closes it in the same step.
+    // Shown again without the fill.
     ProgramName = PadCharacters("Plant 7", 15);
     dlg = &forms::Get<dlgCustomize>();
     EXPECT_EQ(dlg->txtUserName->text(), QString(50, 'A'));
     EXPECT_EQ(dlg->txtProgramName->text(), "Plant 7");
-    dlg->btnRestore->click();
-    EXPECT_FALSE(forms::IsLoaded<dlgCustomize>());
-    EXPECT_EQ(UserInfo, PadCharacters("HYX Incorporated", 50));
-    EXPECT_EQ(ProgramName, "HYX Tarnvel32  ");
+}
+
+TEST_F(InfoWindows, UseDefaultsRestoresTheStartUpHeader) {
+    // What a start with no header keys gives: the defaults to come back to.
+    WriteBytes(settingsFile(), iniBytes);
+    IniFile = settingsFile();
+    ReadSettings(nullptr);
+    const std::string startUserInfo = UserInfo;
+    const std::string startProgramName = ProgramName;
+    const bool startCustomized = CustomizedState;
+    ASSERT_FALSE(startCustomized);
+
+    wndMain& main = StartProgram();
+    main.menuItem("menuOptionsCustomize")->trigger();
+    dlgCustomize* dlg = forms::Find<dlgCustomize>();
+    ASSERT_NE(dlg, nullptr);
+    dlg->txtUserName->setText("Brackwater Engineering");
+    dlg->txtProgramName->setText("Plant 7");
+    dlg->btnOK->click();
+    ASSERT_TRUE(CustomizedState);
+
+    forms::Get<dlgCustomize>().btnRestore->click();
+    EXPECT_FALSE(forms::IsLoaded<dlgCustomize>()) << "closes in the same step";
+    EXPECT_EQ(UserInfo, startUserInfo);
+    EXPECT_EQ(ProgramName, startProgramName);
+    EXPECT_EQ(CustomizedState, startCustomized);
+    // The report's program name and the settings written at exit are those of a fresh start.
+    EXPECT_EQ(CurrentReportContext().ProgramName, startProgramName);
+    main.menuItem("menuFileExit")->trigger();
+    ProfileFile written;
+    ASSERT_TRUE(written.load(settingsFile()));
+    EXPECT_EQ(written.get("OPTIONS", "Customized_State"), "0");
+    EXPECT_EQ(written.get("OPTIONS", "Program_Name"), Trim(startProgramName));
 }

@@ -1,11 +1,14 @@
 #include "chemistry/project.h"
+#include "platform/qt/grid.h"
 #include "shell/project_commands.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 using MainWindow = ShellTest;
 
@@ -222,4 +225,51 @@ TEST_F(MainWindow, FeedwaterCommandRestoresAMinimisedFrame) {
     main.menuItem("menuSpecifyFeed")->trigger();
     EXPECT_EQ(main.windowStateCode(), 0);
     EXPECT_EQ(feedShown, 2);
+}
+
+namespace {
+// A work window holding a text box and a grid, as the input windows do.
+class BoxesStandIn : public Form {
+  public:
+    BoxesStandIn() : Form(FormKind::MdiChild) {
+        box = new QLineEdit("Plant 7", centralWidget());
+        box->setGeometry(10, 10, 150, 24);
+        grid = new Grid(3, 2, centralWidget());
+        grid->move(10, 50);
+    }
+    QLineEdit* box;
+    Grid* grid;
+};
+} // namespace
+
+TEST_F(MainWindow, FileShortcutsWinOverTheFocusedBoxOrGrid) {
+    wndMain& main = StartProgram();
+    int saves = 0;
+    int savesAs = 0;
+    Hooks().SaveProject = [&] { ++saves; };
+    Hooks().SaveProjectAs = [&] {
+        ++savesAs;
+        return false;
+    };
+    BoxesStandIn& work = forms::Get<BoxesStandIn>();
+    work.showForm();
+    QApplication::setActiveWindow(&main);
+    Flush();
+    for (QWidget* target : {static_cast<QWidget*>(work.box), static_cast<QWidget*>(work.grid)}) {
+        SCOPED_TRACE(target == work.box ? "text box" : "grid");
+        saves = savesAs = 0;
+        target->setFocus(Qt::MouseFocusReason);
+        Flush();
+        if (!target->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+        work.box->deselect();
+        work.grid->clearSelection();
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        Flush();
+        EXPECT_EQ(savesAs, 1) << "Ctrl+A is Save As";
+        EXPECT_FALSE(work.box->hasSelectedText()) << "and selects nothing";
+        EXPECT_TRUE(work.grid->selectedItems().isEmpty());
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        Flush();
+        EXPECT_EQ(saves, 1) << "Ctrl+S is Save";
+    }
 }

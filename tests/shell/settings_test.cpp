@@ -31,8 +31,8 @@ class Settings : public ShellTest {
 TEST_F(Settings, WrittenValuesReadBackAndTheHandPlacedPasswordStays) {
     MainStandIn& main = forms::Get<MainStandIn>();
     main.show();
-    main.resizeTwips(9000, 6000);
-    main.moveTwips(1500, 750);
+    main.resize(TwipsToPixels(9000), TwipsToPixels(6000)); // inside the frame
+    main.moveTwips(1500, 750);                             // the frame's corner
     PressureUnit = 3;
     FlowUnit = 13;
     TemperatureUnit = 1;
@@ -80,8 +80,8 @@ TEST_F(Settings, WrittenValuesReadBackAndTheHandPlacedPasswordStays) {
     EXPECT_EQ(UserInfo, PadCharacters("Brackwater Engineering", 50));
     EXPECT_EQ(ProgramName, "Plant 7        ");
     EXPECT_EQ(DbPassword, HYX_TEST_DB_KEY);
-    EXPECT_EQ(main.widthTwips(), 9000);
-    EXPECT_EQ(main.heightTwips(), 6000);
+    EXPECT_EQ(PixelsToTwips(main.width()), 9000);
+    EXPECT_EQ(PixelsToTwips(main.height()), 6000);
     EXPECT_EQ(main.leftTwips(), 1500);
     EXPECT_EQ(main.topTwips(), 750);
 
@@ -148,8 +148,11 @@ TEST_F(Settings, PlacementIsKeptOnTheScreen) {
     main.show();
     main.resizeTwips(6000, 4500);
     main.moveTwips(300, 300);
-    const int screenW = ScreenWidthTwips();
-    const int screenH = ScreenHeightTwips();
+    Flush();
+    // Width and Height are the size inside the frame; the whole frame stays on the screen.
+    const QSize frame = main.frameGeometry().size() - main.size();
+    const int screenW = ScreenWidthTwips() - PixelsToTwips(frame.width());
+    const int screenH = ScreenHeightTwips() - PixelsToTwips(frame.height());
     struct Case {
         const char* lines;
         int width, height, left, top, state;
@@ -170,8 +173,8 @@ TEST_F(Settings, PlacementIsKeptOnTheScreen) {
         ReadSettings(&main);
         Flush();
         EXPECT_EQ(main.windowStateCode(), c.state) << c.lines;
-        EXPECT_EQ(main.widthTwips(), c.width) << c.lines;
-        EXPECT_EQ(main.heightTwips(), c.height) << c.lines;
+        EXPECT_EQ(PixelsToTwips(main.width()), c.width) << c.lines;
+        EXPECT_EQ(PixelsToTwips(main.height()), c.height) << c.lines;
         EXPECT_EQ(main.leftTwips(), c.left) << c.lines;
         EXPECT_EQ(main.topTwips(), c.top) << c.lines;
     }
@@ -195,7 +198,7 @@ TEST_F(Settings, HeaderTextsAreCutToTheirLengths) {
 TEST_F(Settings, MaximisedWindowKeepsItsNormalPlacement) {
     MainStandIn& main = forms::Get<MainStandIn>();
     main.show();
-    main.resizeTwips(6000, 4500);
+    main.resize(TwipsToPixels(6000), TwipsToPixels(4500));
     main.moveTwips(750, 600);
     Flush();
     main.setWindowStateCode(2);

@@ -1,6 +1,7 @@
 #include "chemistry/app_paths.h"
 #include "chemistry/evaluation.h"
 #include "chemistry/product_database.h"
+#include "platform/core/profile_file.h"
 #include "shell/controls_window.h"
 #include "shell/init_program.h"
 #include "tests/shell/shell_fixture.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 using StartUp = ShellTest;
@@ -259,4 +261,111 @@ TEST_F(StartUp, ClosingTheAboutViewOnlyClosesIt) {
     EXPECT_FALSE(forms::IsLoaded<wndSplash>());
     EXPECT_FALSE(ProgramEnded());
     EXPECT_TRUE(forms::IsLoaded<wndMain>());
+}
+
+namespace {
+struct PasswordCase {
+    const char* what;
+    const char* settings; // the settings file's bytes; nullptr: no settings file
+};
+} // namespace
+
+TEST_F(StartUp, SettingsWithoutAWorkingPasswordStartWithTheBuiltInOne) {
+    // The database the build made, under the build's own password.
+    std::filesystem::copy_file(std::string(HYX_PROGRAM_DIR) + "/HYX.MDB", dir.file("HYX.MDB"),
+                               std::filesystem::copy_options::overwrite_existing);
+    const PasswordCase cases[] = {
+        {"no settings file", nullptr},
+        {"no Password line", "[MAIN]\r\nState=0\r\n[UNITS]\r\nFLOW=6\r\n"},
+        {"damaged Password line", "[MAIN]\r\nPassword=\x01\x02\x03\r\n"},
+        {"wrong password", "[MAIN]\r\nPassword=abcdefghijk\r\n"},
+    };
+    for (const PasswordCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(settingsFile());
+        if (c.settings) WriteBytes(settingsFile(), c.settings);
+        ResetProgramEnded();
+        endCodes.clear();
+        boxes.clear();
+        wndMain& main = StartProgram();
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_FALSE(ProgramEnded());
+        EXPECT_TRUE(main.isShown());
+        EXPECT_EQ(ContactRecord.Name, "Orvenne, Inc");
+        EXPECT_GE(ProductCount, 1);
+        forms::DestroyAll();
+        Flush();
+    }
+}
+
+TEST_F(StartUp, EnvironmentPasswordOverridesTheBuiltInOne) {
+    WriteBytes(settingsFile(), "[MAIN]\r\nState=0\r\n");
+    ASSERT_EQ(setenv("HYX_DB_PASSWORD", HYX_TEST_DB_KEY, 1), 0);
+    wndMain& main = StartProgram();
+    unsetenv("HYX_DB_PASSWORD");
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(main.isShown());
+    EXPECT_EQ(DbVersion, "1.5");
+}
+
+TEST_F(StartUp, NoPasswordThatOpensTheDatabaseReportsWhy) {
+    // The test database's key is neither in the settings nor built in.
+    const PasswordCase cases[] = {
+        {"no Password line", "[MAIN]\r\nState=0\r\n"},
+        {"wrong password", "[MAIN]\r\nPassword=abcdefghijk\r\n"},
+    };
+    for (const PasswordCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(settingsFile(), c.settings);
+        ResetProgramEnded();
+        boxes.clear();
+        boxes.answer(MsgResult::OK);
+        wndSplash& splash = forms::Get<wndSplash>();
+        splash.showForm();
+        splash.Command1->click();
+        Flush();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  "Error opening database. Err Number = 26 file is encrypted or is not a "
+                  "database\r\nPlease contact HYX with this error information. Program will "
+                  "terminate now.");
+        EXPECT_TRUE(ProgramEnded());
+        EXPECT_EQ(ReadBytes(settingsFile()), c.settings);
+        forms::DestroyAll();
+        Flush();
+    }
+}
+
+TEST_F(StartUp, StartAndExitCyclesKeepTheMainWindowToThePixel) {
+    WriteBytes(settingsFile(), iniBytes + "State=0\r\nHeight=6000\r\nWidth=9000\r\nTop=750\r\n"
+                                          "Left=1500\r\n");
+    const char* keys[] = {"State", "Height", "Width", "Top", "Left"};
+    std::vector<std::string> firstSaved;
+    QRect firstFrame;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE("start " + std::to_string(cycle + 1));
+        ResetProgramEnded();
+        wndMain& main = StartProgram();
+        Flush();
+        const QRect frame = main.frameGeometry();
+        EXPECT_TRUE(main.screen()->availableGeometry().contains(frame));
+        if (cycle == 0) {
+            firstFrame = frame;
+            EXPECT_EQ(main.geometry().size(), QSize(600, 400)) << "the saved size inside the frame";
+            EXPECT_EQ(frame.topLeft(), QPoint(100, 50)) << "the saved corner of the frame";
+        }
+        EXPECT_EQ(frame, firstFrame);
+        main.menuItem("menuFileExit")->trigger();
+        ASSERT_TRUE(ProgramEnded());
+        ProfileFile saved;
+        ASSERT_TRUE(saved.load(settingsFile()));
+        std::vector<std::string> values;
+        for (const char* key : keys)
+            values.push_back(saved.get("MAIN", key).value_or("<missing>"));
+        if (cycle == 0) firstSaved = values;
+        EXPECT_EQ(values, firstSaved);
+        EXPECT_EQ(values, (std::vector<std::string>{"0", "6000", "9000", "750", "1500"}));
+        forms::DestroyAll();
+        Flush();
+    }
 }
