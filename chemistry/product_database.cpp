@@ -134,7 +134,8 @@ class Rows {
     double number(const std::string& name) const {
         int c = column(name);
         requireValue(c, name);
-        if (sqlite3_column_type(stmt_, c) != SQLITE_TEXT) return sqlite3_column_double(stmt_, c);
+        if (sqlite3_column_type(stmt_, c) != SQLITE_TEXT)
+            return finite(sqlite3_column_double(stmt_, c), name);
         // A number kept as text reads as that number; any other text does not.
         std::string value = text(name);
         const char* first = value.c_str();
@@ -147,12 +148,19 @@ class Rows {
         auto [end, ec] = std::from_chars(first, last, result);
         if (ec != std::errc() || end != last || first == last)
             throw DbFailure{SQLITE_MISMATCH, "column " + name + " does not hold a number"};
-        return result;
+        return finite(result, name);
     }
     bool boolean(const std::string& name) const { return number(name) != 0; }
     int type(const std::string& name) const { return sqlite3_column_type(stmt_, column(name)); }
 
   private:
+    // NaN and the infinities are no values for a limit, a dose or a factor: every design using
+    // them would end in results that cannot be saved.
+    static double finite(double value, const std::string& name) {
+        if (!std::isfinite(value))
+            throw DbFailure{SQLITE_MISMATCH, "column " + name + " does not hold a finite number"};
+        return value;
+    }
     static std::string lower(std::string s) {
         for (char& ch : s)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -337,7 +345,8 @@ void readProducts(Database& db, bool oldDatabase, int& rowsRead) {
 
 void readSpecs(Database& db) {
     Rows rows(db, "SELECT * FROM Specs ORDER BY DisplayOrder");
-    while (rows.next()) {
+    // The count is a 16-bit Integer: rows beyond its range are left out.
+    while (SpecList.size() <= static_cast<size_t>(INT16_MAX) && rows.next()) {
         SpecInfo s;
         s.ChemName = rows.text("ChemName");
         s.SpecSheetPath = rows.text("SpecSheetPath");

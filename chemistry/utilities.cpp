@@ -65,6 +65,17 @@ Decimal toDecimal(double a) {
     const char* e = s.data() + 17;
     if (*e == '+') ++e; // from_chars takes a minus sign only
     std::from_chars(e, s.data() + s.size(), d.exp);
+    // Rounded up past the largest double, the text would read back as no number: cut instead.
+    double back = 0;
+    if (std::from_chars(buf, r.ptr, back).ec == std::errc::result_out_of_range) {
+        for (size_t i = d.digits.size(); i-- > 0;) {
+            if (d.digits[i] != '0') {
+                --d.digits[i];
+                break;
+            }
+            d.digits[i] = '9';
+        }
+    }
     return d;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/core/whole_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -14,6 +16,44 @@ namespace fs = std::filesystem;
 namespace {
 std::string ErrnoText(int err) {
     return std::strerror(err);
+}
+bool isTempChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Our temporaries of a target: ".name.XXXXXX" of this routine and "name.tmpPID-N" of the
+// profile writer before it shared this routine.
+bool isOurTemporary(const std::string& entry, const std::string& name) {
+    const std::string dotted = "." + name + ".";
+    if (entry.size() == dotted.size() + 6 && entry.compare(0, dotted.size(), dotted) == 0)
+        return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(dotted.size()), entry.end(),
+                           isTempChar);
+    const std::string tmp = name + ".tmp";
+    if (entry.size() <= tmp.size() || entry.compare(0, tmp.size(), tmp) != 0) return false;
+    const std::string rest = entry.substr(tmp.size());
+    const size_t dash = rest.find('-');
+    auto digits = [](const std::string& s) {
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dash != std::string::npos && digits(rest.substr(0, dash)) &&
+           digits(rest.substr(dash + 1));
+}
+
+// A save killed half-way leaves its temporary behind; the next save of the file removes it.
+// Ones younger than a minute may belong to a save still running in another instance.
+void removeStaleTemporaries(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (!isOurTemporary(entry, name)) continue;
+        std::error_code e2;
+        if (!it->is_regular_file(e2) || it->is_symlink(e2)) continue;
+        const auto written = it->last_write_time(e2);
+        if (e2 || now - written < std::chrono::minutes(1)) continue;
+        fs::remove(it->path(), e2);
+    }
 }
 } // namespace
 
@@ -110,5 +150,6 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
         ::unlink(temp.c_str());
         return ErrnoText(err);
     }
+    removeStaleTemporaries(folder, target.filename().string());
     return std::string();
 }

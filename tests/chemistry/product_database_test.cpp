@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -353,6 +354,37 @@ TEST(ProductDatabase, KeepsTheFirstTwentyProducts) {
     EXPECT_EQ(SIIncrement, 0.05);
     BuildProductWorkList();
     EXPECT_EQ(ProductWorkCount, 20);
+}
+
+// A limit that is no finite number ('nan' or 'inf' as text, an infinite real) is refused like
+// any value that cannot be read: it would make every project using it unsavable.
+TEST(ProductDatabase, NonFiniteLimitIsRefusedLikeAnUnreadableValue) {
+    const struct {
+        const char* db;
+        const char* column;
+    } cases[] = {{"nonfinite_text", "MaxSiO2"}, {"nonfinite_real", "MaxCaSO4"}};
+    for (const auto& c : cases) {
+        ScriptedMessages boxes;
+        boxes.answer(MsgResult::OK);
+        ASSERT_EQ(LoadProductDatabase(testDb(c.db), Key, ""), DbLoadOutcome::Loaded) << c.db;
+        ASSERT_EQ(boxes.shown().size(), 1u) << c.db;
+        EXPECT_TRUE(startsWith(boxes.shown()[0].text, M2Head)) << boxes.shown()[0].text;
+        EXPECT_NE(boxes.shown()[0].text.find(c.column), std::string::npos) << boxes.shown()[0].text;
+        EXPECT_EQ(ProductCount, 2) << c.db;
+        for (const ProductInfo& p : Products)
+            for (double limit : {p.MaxCaSO4, p.MaxSiO2})
+                EXPECT_TRUE(std::isfinite(limit)) << c.db;
+    }
+}
+
+// More specification rows than a 16-bit count holds: the list stops at the largest count.
+TEST(ProductDatabase, SpecificationCountStaysWithinItsRange) {
+    ScriptedMessages boxes;
+    ASSERT_EQ(LoadProductDatabase(testDb("many_specs"), Key, ""), DbLoadOutcome::Loaded);
+    EXPECT_EQ(SpecCount, 32767);
+    ASSERT_EQ(SpecList.size(), 32768u);
+    EXPECT_EQ(SpecList[1].ChemName, "HYX MORVA SC");
+    EXPECT_EQ(SIIncrement, 0.05); // the load went on past the list
 }
 
 TEST(ProductDatabase, DecodesTheSettingsPassword) {

@@ -207,7 +207,10 @@ TEST(ParseNumber, NonNumbersShowMessageThreeAndReadZero) {
 TEST(ParseNumber, ReadsBackWhatFormatNumberWritesUnderBothLocales) {
     const double values[] = {0,        5,        -3,       1234567,     2e9,       0.00005, 2e-7,
                              0.05,     123.456,  12345.6,  1.5e9,       -0.4567,   9.99908, 999.96,
-                             0.099996, 9.999e-7, -12345.5, 987654321.2, 0.3333333, 3.14159};
+                             0.099996, 9.999e-7, -12345.5, 987654321.2, 0.3333333, 3.14159,
+                             // The ends of the double range: rounding must not leave it.
+                             DBL_MAX,  -DBL_MAX, std::nextafter(DBL_MAX, 0.0), 1e308,
+                             DBL_TRUE_MIN, -DBL_MIN};
     std::vector<double> pointValues;
     for (char dec : {'.', ','}) {
         LocaleGuard locale(dec, dec == '.' ? ',' : '.');

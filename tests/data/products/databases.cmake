@@ -29,6 +29,9 @@ hyx_test_database(current_no_ratio four_products.sql contact_3jun2003.sql no_rat
 hyx_test_database(base_text_value four_products.sql contact_3jun2003.sql base_text_value.sql)
 hyx_test_database(base_text_increment four_products.sql contact_3jun2003.sql
     base_text_increment.sql)
+hyx_test_database(nonfinite_text four_products.sql contact_3jun2003.sql nonfinite_text.sql)
+hyx_test_database(nonfinite_real four_products.sql contact_3jun2003.sql nonfinite_real.sql)
+hyx_test_database(many_specs four_products.sql contact_3jun2003.sql many_specs.sql)
 
 add_custom_target(test_databases DEPENDS ${test_databases})
 add_dependencies(core_tests test_databases)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -96,4 +97,29 @@ TEST_F(WholeFile, ReadingRefusesMissingFoldersAndOversizedFiles) {
     EXPECT_EQ(bytes, "keep");
     EXPECT_EQ(ReadWholeFile(big.string(), bytes, 101), "");
     EXPECT_EQ(bytes.size(), 101u);
+}
+
+// A save killed between its temporary and the rename leaves the temporary behind: the next save
+// of the same file removes it, but not a fresh one (a save under way) nor anyone else's files.
+TEST_F(WholeFile, NextSaveRemovesStaleTemporariesOfItsTarget) {
+    const fs::path target = dir / "p.hyx";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    struct Case {
+        const char* name;
+        bool stale;
+        bool removed;
+    } cases[] = {
+        {".p.hyx.Ab3xYz", true, true},       {"p.hyx.tmp4242-0", true, true},
+        {".p.hyx.Qw12er", false, false},     {".q.hyx.Ab3xYz", true, false},
+        {".p.hyx.Ab3xYz.keep", true, false}, {"p.hyx.tmp42-x", true, false},
+        {"notes.txt", true, false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / c.name) << "x";
+        if (c.stale) fs::last_write_time(dir / c.name, old);
+    }
+    ASSERT_EQ(ReplaceFileContents(target.string(), "new"), "");
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+    EXPECT_EQ(read(target), "new");
 }
