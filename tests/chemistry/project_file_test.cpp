@@ -250,6 +250,35 @@ TEST_F(ProjectFileTest, DecodeGivesBackEveryFieldAndTheSameBytes) {
     EXPECT_EQ(Encode(got.Project, got.SeawaterFlag), bytes);
 }
 
+// The last row of every unit table is a unit like any other: a project saved with it reopens.
+TEST_F(ProjectFileTest, LastRowOfEachUnitTableReopens) {
+    ProjectData& p = Projects[0];
+    p.UnitTemperature = 3; // Deg K
+    p.UnitFlow = 15;       // ml/min
+    p.UnitPressure = 11;   // Kg/m2
+    p.UnitFlux = 3;        // m3/m2/sec
+    ProjectFileContents got;
+    ASSERT_EQ(DecodeProjectFile(Encode(p), got), "");
+    EXPECT_EQ(got.Project.UnitTemperature, 3);
+    EXPECT_EQ(got.Project.UnitFlow, 15);
+    EXPECT_EQ(got.Project.UnitPressure, 11);
+    EXPECT_EQ(got.Project.UnitFlux, 3);
+}
+
+// The bytes Windows-1252 leaves unassigned and the no-break space are kept as they were typed:
+// one byte each on disk, the same text after reopening.
+TEST_F(ProjectFileTest, UnassignedBytesAndNoBreakSpaceSurviveSaveAndReload) {
+    const std::string text = "a\xC2\x81" "b\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\xC2\xA0z";
+    Projects[0].ProjectName = text;
+    Projects[0].Comments = text;
+    const std::string bytes = Encode(Projects[0]);
+    EXPECT_EQ(bytes.substr(20, 9), "a\x81" "b\x8D\x8F\x90\x9D\xA0z");
+    ProjectFileContents got;
+    ASSERT_EQ(DecodeProjectFile(bytes, got), "");
+    EXPECT_EQ(got.Project.ProjectName, text);
+    EXPECT_EQ(got.Project.Comments, text);
+}
+
 TEST_F(ProjectFileTest, ProgramVersionAndDateFields) {
     EXPECT_EQ(ProgramVersionNumber("3.4.0"), 3.4);
     EXPECT_EQ(ProgramVersionNumber("3.4"), 3.4);
@@ -263,6 +292,10 @@ TEST_F(ProjectFileTest, ProgramVersionAndDateFields) {
     EXPECT_NEAR(DateFromTime(0), 25569.0, 1e-9);
     EXPECT_NEAR(DateFromTime(1054649100), 37775.586805555555, 1e-9); // 3 Jun 2003 14:05
     EXPECT_NEAR(DateFromTime(-315511200), 21917.25, 1e-9);           // 2 Jan 1960 06:00
+    // February and the day after a leap day, where the civil-date count turns the year.
+    EXPECT_NEAR(DateFromTime(1675231200), 44958.25, 1e-9); // 1 Feb 2023 06:00
+    EXPECT_NEAR(DateFromTime(1709208000), 45351.5, 1e-9);  // 29 Feb 2024 12:00
+    EXPECT_NEAR(DateFromTime(1709251200), 45352.0, 1e-9);  // 1 Mar 2024 00:00
     if (oldTz.empty())
         unsetenv("TZ");
     else

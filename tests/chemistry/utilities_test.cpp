@@ -191,7 +191,8 @@ TEST(ParseNumber, ReadsWithoutMessage) {
 TEST(ParseNumber, NonNumbersShowMessageThreeAndReadZero) {
     LocaleGuard point('.', ',');
     const char* texts[] = {"abc", "%",        "nan", "NaN", "inf",   "-Infinity", "0x1A", "1e400",
-                           "7,5", "1,23,456", "--1", "1e",  "1.2.3", "12abc",     "e5",   ",5"};
+                           "7,5", "1,23,456", "--1", "1e",  "1.2.3", "12abc",     "e5",   ",5",
+                           "1234,567"};
     for (const char* t : texts) {
         ScriptedMessages boxes;
         boxes.answer(MsgResult::OK);

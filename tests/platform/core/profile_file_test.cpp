@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <sys/stat.h>
 
@@ -170,4 +171,27 @@ TEST(ProfileFile, OnlyRegularFilesOfAProfileSizeAreRead) {
         EXPECT_FALSE(WriteProfileString(path, "MAIN", "Key", "2")) << path;
     }
     EXPECT_EQ(std::filesystem::file_size(huge), 15 + MaxProfileFileBytes);
+}
+
+TEST(ProfileFile, EmptyQuotedValuesReadAsEmpty) {
+    TempDir dir;
+    const std::string path = dir.file("quotes.ini");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[Main]\r\nDouble=\"\"\r\nSingle=''\r\nLone=\"\r\n";
+    }
+    EXPECT_EQ(ReadProfileString(path, "Main", "Double"), std::string());
+    EXPECT_EQ(ReadProfileString(path, "Main", "Single"), std::string());
+    EXPECT_EQ(ReadProfileString(path, "Main", "Lone"), std::string("\"")); // no pair, kept
+}
+
+TEST(ProfileFile, RewritingKeepsTheFilesPermissions) {
+    TempDir dir;
+    const std::string path = dir.copyFixture("profile_sample.ini");
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WriteProfileString(path, "Main", "Count", "13"));
+    EXPECT_EQ(ReadProfileString(path, "Main", "Count"), std::string("13"));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
