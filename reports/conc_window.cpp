@@ -11,12 +11,14 @@
 #include "chemistry/units.h"
 #include "chemistry/utilities.h"
 #include "chemistry/water_file.h"
+#include "platform/qt/fit_text.h"
 #include "platform/qt/grid.h"
 #include "shell/program.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +80,10 @@ dlgConc::dlgConc() : Form(FormKind::MdiChild) {
     setWindowTitle("Concentrate Data");
     bindFlags(&ConcLoaded, &ConcActive);
     QWidget* c = centralWidget();
+    // The window's own area: mouse moves over it, and the focus when it is clicked.
+    c->setMouseTracking(true);
+    c->setFocusPolicy(Qt::ClickFocus);
+    c->installEventFilter(this);
     auto label = [c](const QString& text, int x, int y, int w, int h = RowPx,
                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
         auto* l = new QLabel(text, c);
@@ -88,6 +94,7 @@ dlgConc::dlgConc() : Form(FormKind::MdiChild) {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     const int colPx = TwipsToPixels(ColumnTwips);
+    totalsPointSize_ = font().pointSizeF();
 
     Label1 = label("Analysis Name", 6, 4, 96, 22);
     editConc = new QLineEdit("Concentrate", c);
@@ -358,6 +365,12 @@ void dlgConc::RefreshTotals() {
         txtCACO3[k]->setText(Q(texts.CaCO3[k]));
     }
     lblText[2]->setText(Q(texts.TdsBox));
+    // A seawater concentrate's totals (23343.48, 1098.0144) are wider than the columns the
+    // window is laid out with.
+    for (int k = 0; k < 4; ++k)
+        for (QLabel* l : {txtTDS[k], txtIons[k], txtCACO3[k]})
+            FitTextToWidth(l, totalsPointSize_);
+    FitTextToWidth(lblText[2], totalsPointSize_);
 }
 
 void dlgConc::ShowVerdict(const ConcVerdict& v) {
@@ -383,6 +396,24 @@ void dlgConc::ShowVerdict(const ConcVerdict& v) {
     for (QLabel* l : {lblLSI, txtLSI[0], txtLSI[1]})
         SetBold(l, !v.SDSIJudged);
     Show(lblWarnings, v.Warnings);
+}
+
+bool dlgConc::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget()) {
+        if (event->type() == QEvent::MouseMove) Form_MouseMove();
+        if (event->type() == QEvent::FocusIn) Form_GotFocus();
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void dlgConc::Form_GotFocus() {
+    LoadFormData();
+    ShowTemperatureUnit();
+}
+
+void dlgConc::Form_MouseMove() {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
 }
 
 void dlgConc::btnOk_Click() {

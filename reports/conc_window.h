@@ -31,6 +31,11 @@ class dlgConc : public Form {
     void ShowVerdict(const ConcVerdict& v);
 
     void btnOk_Click();
+    // The window itself given the focus (a click on its empty area): the analysis again.
+    void Form_GotFocus();
+    // The mouse over the window's own area: the pointer back to the arrow, should a long step
+    // have left the wait cursor up.
+    void Form_MouseMove();
     void btnSave_Click();
 
     QLabel* Label1 = nullptr;
@@ -67,6 +72,7 @@ class dlgConc : public Form {
     QLabel* lblWarnings = nullptr;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void formLoad() override;
     void formActivate() override;
     void formResize() override;
@@ -82,6 +88,7 @@ class dlgConc : public Form {
     IonArray ionCopy_{};
     std::string cellText_;
     int editColumn_ = 0;
+    double totalsPointSize_ = 9; // the totals' designed size, before any fitting
 };
 
 // Puts the window into the shell's hooks and the data windows that New and Open close.

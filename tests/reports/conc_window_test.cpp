@@ -17,9 +17,12 @@
 #include "tests/support/widget_input.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -165,6 +168,77 @@ TEST_F(ConcWindow, ShowsTheConcentrateRoundedWithItsTotals) {
         Flush();
         EXPECT_FALSE(ConcLoaded);
     }
+}
+
+// The totals of a seawater concentrate and of a brackish water at 99 % recovery are each
+// read whole in their columns, never run together with the neighbouring value.
+TEST_F(ConcWindow, TotalsOfStrongConcentratesAreReadable) {
+    IonArray seawater{};
+    seawater[IonNa] = 19600;
+    seawater[IonMg] = 2350;
+    seawater[IonCa] = 750;
+    seawater[IonK] = 700;
+    seawater[IonSr] = 14;
+    seawater[IonCl] = 35200;
+    seawater[IonSO4] = 4900;
+    seawater[IonHCO3] = 260;
+    seawater[IonSiO2] = 2;
+    IonArray brackish99 = design_fixture::BrackishWater();
+    for (double& c : brackish99)
+        c *= 100;
+    struct Case {
+        const char* name;
+        IonArray ions;
+    };
+    for (const Case& c : {Case{"seawater", seawater}, Case{"brackish at 99 %", brackish99}}) {
+        SCOPED_TRACE(c.name);
+        Streams[ConcentrateStream].IonConc = c.ions;
+        Streams[ConcentrateStream].pH = 7.9;
+        dlgConc& w = forms::Get<dlgConc>();
+        w.LoadFormData();
+        for (int k = 0; k < 4; ++k) {
+            const std::array<QLabel*, 3> row{w.txtTDS[k], w.txtIons[k], w.txtCACO3[k]};
+            for (int col = 0; col < 3; ++col) {
+                QLabel* l = row[col];
+                SCOPED_TRACE(l->text().toStdString());
+                ASSERT_FALSE(l->text().isEmpty());
+                // Right-aligned: the text takes the right end of its own label, with room.
+                const double text = QFontMetricsF(l->font()).horizontalAdvance(l->text());
+                EXPECT_LE(text + 2, l->width());
+                if (col > 0) {
+                    EXPECT_LE(row[col - 1]->geometry().right(), l->geometry().left());
+                }
+            }
+        }
+        const double tds = ParseNumber(w.lblText[2]->text().toStdString());
+        EXPECT_GT(tds, 20000);
+        EXPECT_LE(QFontMetricsF(w.lblText[2]->font()).horizontalAdvance(w.lblText[2]->text()),
+                  w.lblText[2]->width());
+        forms::Unload<dlgConc>();
+        Flush();
+    }
+}
+
+// Focus on the window's own area shows the concentrate again; a mouse move over it takes a
+// wait cursor left behind away.
+TEST_F(ConcWindow, GotFocusReloadsAndMouseMoveRestoresTheArrow) {
+    HandWorkedConcentrate();
+    TemperatureUnit = 1;
+    dlgConc& w = forms::Get<dlgConc>();
+    ASSERT_EQ(w.txtTDS[0]->text(), "47.23");
+    Streams[ConcentrateStream].IonConc[IonNa] = 92;
+    TemperatureUnit = 0;
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(w.centralWidget(), &in);
+    EXPECT_EQ(w.txtTDS[0]->text(), "93.23");
+    EXPECT_EQ(w.txtTempUnits->text(), "Deg F");
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 300), QPointF(20, 300), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.centralWidget(), &move);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ConcWindow, FeedNotAppliedLeavesDesignTexts) {
