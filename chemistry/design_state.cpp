@@ -1,6 +1,7 @@
 #include "chemistry/design_state.h"
 
 WorkingFlows Flows;
+WorkingFlowAnchors FlowAnchors;
 IonArray FeedIons{};
 IonArray PermIons{};
 IonArray ConcIons{};

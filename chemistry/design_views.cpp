@@ -16,6 +16,7 @@ class NoViews final : public DesignViews {
     void SetFlowBoxText(FlowBox, const std::string&) override {}
     void SetFlowUnitsButtonCaption(const std::string&) override {}
     void SetFlowUnitsLabel(const std::string&) override {}
+    void ConvertFlowFluxBox() override {}
     void SetFlowTDSLabels(const std::string&, const std::string&, const std::string&) override {}
     void LoadProductSelection() override {}
     void UpdateProductSelection() override {}

@@ -39,6 +39,8 @@ class DesignViews {
     virtual void SetFlowBoxText(FlowBox box, const std::string& text) = 0;
     virtual void SetFlowUnitsButtonCaption(const std::string& text) = 0;
     virtual void SetFlowUnitsLabel(const std::string& text) = 0;
+    // The flows window's hidden design-flux box shows its flux in the flux unit in force.
+    virtual void ConvertFlowFluxBox() = 0;
 
     // The flows window's feed, permeate and concentrate TDS labels (the mass balance writes
     // them; writing them loads the flows window without showing it).

@@ -140,13 +140,44 @@ double NormalizeNominalRejection(double value) {
     return value;
 }
 
+double WorkingFlowToInternal(double working, const FlowAnchor& anchor, int16_t unit) {
+    if (anchor.Set && anchor.Unit == unit && anchor.Working == working) return anchor.Internal;
+    return FlowToInternal(working, unit);
+}
+
+double ConvertWorkingFlow(double working, FlowAnchor& anchor, int16_t fromUnit, int16_t toUnit) {
+    if (fromUnit == toUnit) return working;
+    const double internal = WorkingFlowToInternal(working, anchor, fromUnit);
+    const double converted = FlowFromInternal(internal, toUnit);
+    anchor = {true, toUnit, converted, internal};
+    return converted;
+}
+
+void WorkingFlowsFromRecord(const ProjectData& p, int16_t unit) {
+    auto take = [unit](double internal, double& working, FlowAnchor& anchor) {
+        working = FlowFromInternal(internal, unit);
+        anchor = {true, unit, working, internal};
+    };
+    take(p.FeedFlow, Flows.FeedFlow, FlowAnchors.Feed);
+    take(p.PermFlow, Flows.PermFlow, FlowAnchors.Perm);
+    take(p.ConcFlow, Flows.ConcFlow, FlowAnchors.Conc);
+    take(p.RecycleFlow, Flows.RecycleFlow, FlowAnchors.Recycle);
+    Flows.RORecoveryPct = p.RORecoveryPct;
+    Flows.SysRecoveryPct = p.SysRecoveryPct;
+}
+
 void SaveFlowsData(const FlowsEntry& entry) {
     ProjectData& p = Projects[0];
     const WorkingFlows& shown = entry.Shown;
-    p.FeedFlow = FlowToInternal(shown.FeedFlow, FlowUnit);
-    p.PermFlow = FlowToInternal(shown.PermFlow, FlowUnit);
-    p.ConcFlow = FlowToInternal(shown.ConcFlow, FlowUnit);
-    p.RecycleFlow = FlowToInternal(shown.RecycleFlow, FlowUnit);
+    const int16_t unit = entry.ShownFlowUnit;
+    auto store = [unit](double working, FlowAnchor& anchor, double& internal) {
+        internal = WorkingFlowToInternal(working, anchor, unit);
+        anchor = {true, unit, working, internal};
+    };
+    store(shown.FeedFlow, FlowAnchors.Feed, p.FeedFlow);
+    store(shown.PermFlow, FlowAnchors.Perm, p.PermFlow);
+    store(shown.ConcFlow, FlowAnchors.Conc, p.ConcFlow);
+    store(shown.RecycleFlow, FlowAnchors.Recycle, p.RecycleFlow);
     p.RORecoveryPct = shown.RORecoveryPct;
     p.SysRecoveryPct = shown.SysRecoveryPct;
 
@@ -176,7 +207,7 @@ void SaveFlowsData(const FlowsEntry& entry) {
 
     p.Membrane.Type = 0;
     p.Membrane.Name = PadFixed(MembraneNames[0], 40);
-    p.DesignFlux = FluxToInternal(entry.DesignFlux, FluxUnit);
+    p.DesignFlux = entry.DesignFlux;
     p.Membrane.DesignFlux = p.DesignFlux;
     p.Membrane.NaClRejection = entry.NominalRejection;
     p.NominalRejection = entry.NominalRejection;

@@ -5,6 +5,8 @@
 // record and the streams.
 #include "chemistry/design_state.h"
 
+struct ProjectData;
+
 #include <cstdint>
 #include <string>
 
@@ -52,10 +54,24 @@ double ScaleRejections(double nominal, int16_t membraneType);
 // more become 0.9999), a negative one 0.01.
 double NormalizeNominalRejection(double value);
 
-// What the flows window stores: its flows in the display flow unit, its recoveries in percent,
-// its design flux in the display flux unit and the nominal rejection (a fraction).
+// The internal flow (m3/s) a working flow shown in a unit stands for: the anchored flow while
+// it still holds the anchored value in that unit, otherwise the value read in that unit.
+double WorkingFlowToInternal(double working, const FlowAnchor& anchor, int16_t unit);
+
+// A working flow shown in fromUnit brought to toUnit, keeping the internal flow it stands for
+// exactly (the anchor follows). Equal units leave the value as it is.
+double ConvertWorkingFlow(double working, FlowAnchor& anchor, int16_t fromUnit, int16_t toUnit);
+
+// The working flows from the record's, shown in the given flow unit and anchored to them; the
+// recoveries as the record holds them.
+void WorkingFlowsFromRecord(const ProjectData& project, int16_t unit);
+
+// What the flows window stores: its flows in the flow unit its boxes show (which is not the unit
+// in force when the units changed behind a window that was not converted), its recoveries in
+// percent, its design flux (m3/m2/s) and the nominal rejection (a fraction).
 struct FlowsEntry {
     WorkingFlows Shown;
+    int16_t ShownFlowUnit = 0;
     double DesignFlux = 0;
     double NominalRejection = 0;
 };

@@ -97,6 +97,7 @@ void SetWorkingFlowsFrom(const ProjectData& p) {
     Flows.RecycleFlow = p.RecycleFlow;
     Flows.SysRecoveryPct = p.SysRecoveryPct;
     Flows.RORecoveryPct = p.RORecoveryPct;
+    FlowAnchors = {};
 }
 
 void RestoreStreamsAndFlows(const ProjectData& p) {

@@ -3,13 +3,14 @@
 #include "chemistry/conc_results.h"
 #include "chemistry/design_calc.h"
 #include "chemistry/design_state.h"
+#include "chemistry/flow_calc.h"
 #include "chemistry/message_service.h"
 #include "chemistry/project.h"
 #include "chemistry/streams.h"
 #include "chemistry/units.h"
 #include "chemistry/utilities.h"
 
-#include <utility>
+#include <tuple>
 
 namespace {
 void FinishProjectLoad(DesignViews& v) {
@@ -45,14 +46,15 @@ void ConvertFlowBoxes(DesignViews& v) {
     State.FlowUnitsConverting = true;
     // A box still showing its working flow converts that flow, not its rounded text, so a
     // change of unit and back gives the same design; the working flow follows the box.
-    const std::pair<FlowBox, double*> boxes[] = {{FlowBox::Conc, &Flows.ConcFlow},
-                                                 {FlowBox::Feed, &Flows.FeedFlow},
-                                                 {FlowBox::Perm, &Flows.PermFlow},
-                                                 {FlowBox::Recycle, &Flows.RecycleFlow}};
-    for (const auto& [box, working] : boxes) {
+    const std::tuple<FlowBox, double*, FlowAnchor*> boxes[] = {
+        {FlowBox::Conc, &Flows.ConcFlow, &FlowAnchors.Conc},
+        {FlowBox::Feed, &Flows.FeedFlow, &FlowAnchors.Feed},
+        {FlowBox::Perm, &Flows.PermFlow, &FlowAnchors.Perm},
+        {FlowBox::Recycle, &Flows.RecycleFlow, &FlowAnchors.Recycle}};
+    for (const auto& [box, working, anchor] : boxes) {
         const std::string text = v.FlowBoxText(box);
         const double shown = text == FormatNumber(*working) ? *working : ParseNumber(text);
-        *working = FlowFromInternal(FlowToInternal(shown, LastFlowUnit), FlowUnit);
+        *working = ConvertWorkingFlow(shown, *anchor, LastFlowUnit, FlowUnit);
         v.SetFlowBoxText(box, FormatNumber(*working));
     }
     const std::string caption = "Units = " + GetUnitName(3, FlowUnit);
@@ -66,7 +68,10 @@ void ConvertFlowBoxes(DesignViews& v) {
 void ConvertShownUnits() {
     DesignViews& v = Views();
     if (v.IsLoaded(DesignWindow::Feed)) ConvertFeedTemperature(v);
-    if (v.IsLoaded(DesignWindow::Flows)) ConvertFlowBoxes(v);
+    if (v.IsLoaded(DesignWindow::Flows)) {
+        ConvertFlowBoxes(v);
+        v.ConvertFlowFluxBox();
+    }
 }
 
 void RecalcAll(RecalcCaller caller) {
@@ -75,11 +80,13 @@ void RecalcAll(RecalcCaller caller) {
         FinishProjectLoad(v);
         return;
     }
+    // The boxes follow a change of units whether or not the design can be recalculated: they
+    // are read back in the units in force.
+    if (caller == RecalcCaller::Units) ConvertShownUnits();
     if (caller != RecalcCaller::Main && !State.FeedApplied) {
         AskForFeed(v, caller);
         return;
     }
-    if (caller == RecalcCaller::Units) ConvertShownUnits();
     if (caller == RecalcCaller::Chemicals) {
         DisplayConcResults(Projects[0].ProductIndex);
         CalcStreams();

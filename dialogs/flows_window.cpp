@@ -81,18 +81,25 @@ WorkingFlows ReadFlowBoxes(const QLineEdit* feed, const QLineEdit* perm, const Q
     return v;
 }
 
-std::string PercentText(double fraction) {
-    return FormatPattern(fraction, "percent");
+// A refresh recomputes flows that are already consistent: a value it moves only by rounding
+// keeps the value it had, so showing the window never moves the design (nor loses the exact
+// flow a working flow stands for).
+void KeepWithinRounding(WorkingFlows& computed, const WorkingFlows& before) {
+    constexpr double Rounding = 1e-12;
+    const double flowScale = std::max(std::abs(before.FeedFlow), std::abs(computed.FeedFlow));
+    auto keep = [](double& value, double was, double scale) {
+        if (std::abs(value - was) <= Rounding * scale) value = was;
+    };
+    keep(computed.FeedFlow, before.FeedFlow, flowScale);
+    keep(computed.PermFlow, before.PermFlow, flowScale);
+    keep(computed.ConcFlow, before.ConcFlow, flowScale);
+    keep(computed.RecycleFlow, before.RecycleFlow, flowScale);
+    keep(computed.SysRecoveryPct, before.SysRecoveryPct, 100);
+    keep(computed.RORecoveryPct, before.RORecoveryPct, 100);
 }
 
-// The record's flows in the display flow unit and its recoveries, as the working values.
-void FlowsFromRecord(const ProjectData& p) {
-    Flows.FeedFlow = FlowFromInternal(p.FeedFlow, FlowUnit);
-    Flows.PermFlow = FlowFromInternal(p.PermFlow, FlowUnit);
-    Flows.ConcFlow = FlowFromInternal(p.ConcFlow, FlowUnit);
-    Flows.RecycleFlow = FlowFromInternal(p.RecycleFlow, FlowUnit);
-    Flows.RORecoveryPct = p.RORecoveryPct;
-    Flows.SysRecoveryPct = p.SysRecoveryPct;
+std::string PercentText(double fraction) {
+    return FormatPattern(fraction, "percent");
 }
 
 double NaClRejection() {
@@ -318,7 +325,8 @@ void dlgFlows::BoxLostFocus(QLineEdit* box) {
 void dlgFlows::CalcFlows(FlowField which) {
     const WorkingFlows shown =
         ReadFlowBoxes(txtFeed, txtPerm, txtConc, txtRecycle, txtRecov, txtSysRecov);
-    const FlowCalcResult r = ::CalcFlows(which, shown);
+    FlowCalcResult r = ::CalcFlows(which, shown);
+    if (which == FlowField::Init) KeepWithinRounding(r.Values, shown);
     Flows = r.Values;
     if (!r.Computed) return;
 
@@ -377,7 +385,8 @@ void dlgFlows::WriteFlowBoxes() {
 void dlgFlows::SaveFormData() {
     FlowsEntry entry;
     entry.Shown = ReadFlowBoxes(txtFeed, txtPerm, txtConc, txtRecycle, txtRecov, txtSysRecov);
-    entry.DesignFlux = Read(editFlux);
+    entry.ShownFlowUnit = LastFlowUnit;
+    entry.DesignFlux = ReadFlux();
     entry.NominalRejection = TakeRejection();
     SaveFlowsData(entry);
 }
@@ -408,14 +417,13 @@ void dlgFlows::InitializeForm() {
         p.SysRecoveryPct = 75;
         SetWorkingFlowsFrom(p);
     } else {
-        FlowsFromRecord(p);
+        WorkingFlowsFromRecord(p, FlowUnit);
     }
     WriteFlowBoxes();
     CalcFlows(FlowField::Init);
 
     const int li = std::max(0, cbMembraneType->currentIndex());
-    const double flux = p.DesignFlux > 0 ? p.DesignFlux : Membranes[li].DesignFlux;
-    editFlux->setText(Q(FormatNumber(FluxFromInternal(flux, FluxUnit))));
+    WriteFlux(p.DesignFlux > 0 ? p.DesignFlux : Membranes[li].DesignFlux);
     EnableApply();
     // A zero recovery stops CalcFlows before it clears the flag: the boxes must not stay dead.
     State.FlowUnitsConverting = false;
@@ -425,18 +433,25 @@ void dlgFlows::UpdateForm() {
     ProjectData& p = Projects[0];
     State.FlowUnitsConverting = true;
     if (FlowUnit != LastFlowUnit) {
-        p.FeedFlow = FlowToInternal(Read(txtFeed), LastFlowUnit);
-        p.PermFlow = FlowToInternal(Read(txtPerm), LastFlowUnit);
-        p.ConcFlow = FlowToInternal(Read(txtConc), LastFlowUnit);
-        p.RecycleFlow = FlowToInternal(Read(txtRecycle), LastFlowUnit);
-        FlowsFromRecord(p);
+        // The boxes were written in another unit: they keep the flows they stand for (the
+        // record is not written here).
+        const WorkingFlows shown =
+            ReadFlowBoxes(txtFeed, txtPerm, txtConc, txtRecycle, txtRecov, txtSysRecov);
+        Flows = shown;
+        Flows.FeedFlow =
+            ConvertWorkingFlow(shown.FeedFlow, FlowAnchors.Feed, LastFlowUnit, FlowUnit);
+        Flows.PermFlow =
+            ConvertWorkingFlow(shown.PermFlow, FlowAnchors.Perm, LastFlowUnit, FlowUnit);
+        Flows.ConcFlow =
+            ConvertWorkingFlow(shown.ConcFlow, FlowAnchors.Conc, LastFlowUnit, FlowUnit);
+        Flows.RecycleFlow =
+            ConvertWorkingFlow(shown.RecycleFlow, FlowAnchors.Recycle, LastFlowUnit, FlowUnit);
         WriteFlowBoxes();
         State.FlowUnitsConverting = false;
         const QString caption = Q("Units = " + GetUnitName(3, FlowUnit));
         btnUnits->setText(caption);
         lblUnits->setText(caption);
     }
-    editFlux->setText(Q(FormatNumber(FluxFromInternal(p.DesignFlux, FluxUnit))));
     lblFluxUnits->setText(Q("Design Flux " + GetUnitName(4, FluxUnit)));
     LastFlowUnit = FlowUnit;
 
@@ -452,11 +467,31 @@ void dlgFlows::UpdateForm() {
         cbMembraneType->setCurrentIndex(p.Membrane.Type);
 
     const int li = std::max(0, cbMembraneType->currentIndex());
-    const double flux = p.DesignFlux > 0 ? p.DesignFlux : Membranes[li].DesignFlux;
-    editFlux->setText(Q(FormatNumber(FluxFromInternal(flux, FluxUnit))));
+    WriteFlux(p.DesignFlux > 0 ? p.DesignFlux : Membranes[li].DesignFlux);
     State.FlowUnitsConverting = false;
     CalcFlows(FlowField::Init);
     SaveFormData();
+}
+
+// ---- the hidden design-flux box ------------------------------------------------------------
+
+void dlgFlows::WriteFlux(double internal) {
+    shownFlux_.Internal = internal;
+    shownFlux_.Unit = FluxUnit;
+    shownFlux_.Text = Q(FormatNumber(FluxFromInternal(internal, FluxUnit)));
+    editFlux->setText(shownFlux_.Text);
+}
+
+// The box still showing what was written stands for that flux; any other text is read in the
+// unit the box was written in, which need not be the unit in force.
+double dlgFlows::ReadFlux() const {
+    if (editFlux->text() == shownFlux_.Text) return shownFlux_.Internal;
+    return FluxToInternal(Read(editFlux), shownFlux_.Unit);
+}
+
+void dlgFlows::ConvertFluxBox() {
+    if (shownFlux_.Unit != FluxUnit) WriteFlux(ReadFlux());
+    lblFluxUnits->setText(Q("Design Flux " + GetUnitName(4, FluxUnit)));
 }
 
 // ---- Apply, OK and the hidden units button -------------------------------------------------
@@ -531,7 +566,7 @@ void dlgFlows::cbMembraneType_Click() {
     EditRejection->setText(Q(PercentText(BaseNominalRejection)));
     State.FlowUnitsConverting = false;
     const int row = li < static_cast<int>(Membranes.size()) ? li : 0;
-    editFlux->setText(Q(FormatNumber(FluxFromInternal(Membranes[row].DesignFlux, FluxUnit))));
+    WriteFlux(Membranes[row].DesignFlux);
     EstimateProductAndReject();
     EditRejection->setFocus();
 }
@@ -603,7 +638,9 @@ void InstallFlowsWindow() {
     });
 
     FlowsWindowViews& v = FlowsViews();
-    v.Loaded = [] { return FlowsLoaded; };
+    // OK clears the loaded flag while the window stays loaded with its boxes: a change of units
+    // must still convert them, since the next store reads them.
+    v.Loaded = [] { return forms::Find<dlgFlows>() != nullptr; };
     v.Active = [] { return FlowsActive; };
     v.Hide = [] {
         if (dlgFlows* w = forms::Find<dlgFlows>()) w->hideForm();
@@ -630,6 +667,9 @@ void InstallFlowsWindow() {
     };
     v.SetUnitsLabel = [](const std::string& text) {
         forms::Get<dlgFlows>().lblUnits->setText(Q(text));
+    };
+    v.ConvertFluxBox = [] {
+        if (dlgFlows* w = forms::Find<dlgFlows>()) w->ConvertFluxBox();
     };
     v.SetTDSLabels = [](const std::string& feed, const std::string& perm, const std::string& conc) {
         dlgFlows& w = forms::Get<dlgFlows>();

@@ -4,6 +4,8 @@
 #include "chemistry/flow_calc.h"
 #include "platform/qt/form.h"
 
+#include <QString>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -68,6 +70,9 @@ class dlgFlows : public Form {
     // The mean of the sodium and chloride rejections the rejection box scales from.
     double BaseNominalRejection = 0;
 
+    // The hidden design-flux box brought to the flux unit in force.
+    void ConvertFluxBox();
+
   protected:
     void formLoad() override;
     void formActivate() override;
@@ -85,6 +90,15 @@ class dlgFlows : public Form {
     void BoxLostFocus(QLineEdit* box);
     void StepRecovery(QLineEdit* box, bool up, FlowField which);
     void StepRejection(bool up);
+    void WriteFlux(double internal);
+    double ReadFlux() const;
+
+    // What the design-flux box was last written with: the flux (m3/m2/s), its unit and text.
+    struct {
+        double Internal = 0;
+        int16_t Unit = 0;
+        QString Text;
+    } shownFlux_;
 };
 
 // Puts the flows window into the shell: the menu command, the feed window's hook, the data-form

@@ -66,6 +66,10 @@ dlgUnits::ShownBoxes ReadShownBoxes() {
         for (size_t i = 0; i < Boxes.size(); ++i)
             b.flowBoxes[i] = v.FlowBoxText(Boxes[i]);
     b.lastFlowUnit = LastFlowUnit;
+    if (b.flows) {
+        b.working = Flows;
+        b.anchors = FlowAnchors;
+    }
     return b;
 }
 
@@ -83,6 +87,9 @@ void WriteShownBoxes(const dlgUnits::ShownBoxes& b) {
         v.SetFlowUnitsButtonCaption(caption);
         v.SetFlowUnitsLabel(caption);
         State.FlowUnitsConverting = false;
+        Flows = b.working;
+        FlowAnchors = b.anchors;
+        v.ConvertFlowFluxBox();
     }
     LastFlowUnit = b.lastFlowUnit;
 }
@@ -206,17 +213,22 @@ void dlgUnits::selectCurrentUnits() {
 void dlgUnits::applyPreset(const Units& units) {
     const int16_t temperature = TemperatureUnit;
     const int16_t flow = FlowUnit;
+    const int16_t flux = FluxUnit;
     SetCurrentUnits(units);
     selectCurrentUnits();
-    followUnits(temperature, flow);
+    followUnits(temperature, flow, flux);
 }
 
 // The feed and flows windows read their boxes back in the units in force, so the boxes follow
 // every change of the temperature or flow unit made here at once. A return to the opening units
 // puts back the texts the boxes had, when nobody has changed them since: converting the rounded
 // texts there and back would shift the values.
-void dlgUnits::followUnits(int16_t temperatureBefore, int16_t flowBefore) {
-    if (TemperatureUnit == temperatureBefore && FlowUnit == flowBefore) return;
+void dlgUnits::followUnits(int16_t temperatureBefore, int16_t flowBefore, int16_t fluxBefore) {
+    if (TemperatureUnit == temperatureBefore && FlowUnit == flowBefore) {
+        if (FluxUnit != fluxBefore && Views().IsLoaded(DesignWindow::Flows))
+            Views().ConvertFlowFluxBox();
+        return;
+    }
     if (temperatureBefore == SavedUnits.Temperature && flowBefore == SavedUnits.Flow)
         openingBoxes_ = ReadShownBoxes();
     const bool backToOpening =
@@ -259,8 +271,9 @@ void dlgUnits::btnOk_Click() {
 void dlgUnits::btnCancel_Click() {
     const int16_t temperature = TemperatureUnit;
     const int16_t flow = FlowUnit;
+    const int16_t flux = FluxUnit;
     SetCurrentUnits(SavedUnits);
-    followUnits(temperature, flow);
+    followUnits(temperature, flow, flux);
     unloadForm();
 }
 

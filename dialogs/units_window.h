@@ -1,6 +1,7 @@
 #pragma once
 // The display units of pressure, temperature, flow, membrane flux and mass; the volume unit
 // follows the mass unit. The preset buttons take effect at once, the combos only on OK.
+#include "chemistry/design_state.h"
 #include "platform/qt/form.h"
 
 #include <array>
@@ -54,6 +55,8 @@ class dlgUnits : public Form {
         bool flows = false;
         std::array<std::string, 4> flowBoxes;
         int16_t lastFlowUnit = 0;
+        WorkingFlows working; // the flows the boxes stand for, in lastFlowUnit
+        WorkingFlowAnchors anchors;
         bool operator==(const ShownBoxes&) const = default;
     };
 
@@ -65,7 +68,7 @@ class dlgUnits : public Form {
     // The boxes as they were in the opening units, and as this window last left them.
     std::optional<ShownBoxes> openingBoxes_;
     ShownBoxes leftBoxes_;
-    void followUnits(int16_t temperatureBefore, int16_t flowBefore);
+    void followUnits(int16_t temperatureBefore, int16_t flowBefore, int16_t fluxBefore);
 
     void applyPreset(const Units& units);
     void selectCurrentUnits();

@@ -112,6 +112,8 @@ void ProgramViews::SetFlowUnitsLabel(const std::string& text) {
     RunHook(FlowsViews().SetUnitsLabel, text);
 }
 
+void ProgramViews::ConvertFlowFluxBox() { RunHook(FlowsViews().ConvertFluxBox); }
+
 void ProgramViews::SetFlowTDSLabels(const std::string& feed, const std::string& perm,
                                     const std::string& conc) {
     RunHook(FlowsViews().SetTDSLabels, feed, perm, conc);

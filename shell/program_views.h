@@ -17,6 +17,7 @@ struct FlowsWindowViews {
     std::function<void(FlowBox, const std::string&)> SetBoxText;
     std::function<void(const std::string&)> SetUnitsButtonCaption;
     std::function<void(const std::string&)> SetUnitsLabel;
+    std::function<void()> ConvertFluxBox;
     std::function<void(const std::string&, const std::string&, const std::string&)> SetTDSLabels;
 };
 FlowsWindowViews& FlowsViews();
@@ -36,6 +37,7 @@ class ProgramViews final : public DesignViews {
     void SetFlowBoxText(FlowBox box, const std::string& text) override;
     void SetFlowUnitsButtonCaption(const std::string& text) override;
     void SetFlowUnitsLabel(const std::string& text) override;
+    void ConvertFlowFluxBox() override;
     void SetFlowTDSLabels(const std::string& feed, const std::string& perm,
                           const std::string& conc) override;
     void LoadProductSelection() override;

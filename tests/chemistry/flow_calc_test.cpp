@@ -245,7 +245,8 @@ TEST_F(FlowEstimateTest, SaveFlowsDataStoresRecordAndStreams) {
     ASSERT_TRUE(EstimateProductAndReject().Valid);
     FlowsEntry entry;
     entry.Shown = Shown(36, 27, 9, 3.6, 75, 68.5);
-    entry.DesignFlux = 15;
+    entry.ShownFlowUnit = 13;
+    entry.DesignFlux = FluxToInternal(15, 0);
     entry.NominalRejection = 0.9925;
     SaveFlowsData(entry);
 

@@ -220,3 +220,30 @@ TEST_F(Recalc, FlowUnitRoundTripKeepsTheFlows) {
     EXPECT_EQ(views.flowBoxes[FlowBox::Feed],
               FormatNumber(FlowFromInternal(FlowToInternal(50, 4), 13)));
 }
+
+// The boxes follow a change of units even when the design cannot be recalculated yet: the feed
+// window's confirmation later stores the flows from those boxes.
+TEST_F(Recalc, UnitsCallerConvertsTheBoxesBeforeAskingForTheFeed) {
+    views.loaded = {DesignWindow::Feed, DesignWindow::Flows};
+    State.FeedApplied = false;
+    State.ProjectDirty = false;
+    TemperatureUnit = 0;
+    LastFlowUnit = 4;
+    FlowUnit = 13;
+    views.flowBoxes = {{FlowBox::Feed, "100"},
+                       {FlowBox::Perm, "75"},
+                       {FlowBox::Conc, "25"},
+                       {FlowBox::Recycle, "0"}};
+    ScriptedMessages messages;
+    messages.answer(MsgResult::OK);
+    RecalcAll(RecalcCaller::Units);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "Please enter Feedwater!");
+    EXPECT_EQ(views.feedTemp, "77.0");
+    EXPECT_EQ(views.flowBoxes[FlowBox::Feed], "22.7"); // 100 gal/min in m3/hr
+    EXPECT_EQ(views.fluxBoxConversions, 1);
+    EXPECT_EQ(LastFlowUnit, 13);
+    EXPECT_FALSE(State.ProjectDirty);
+    FlowUnit = 4;
+    LastFlowUnit = 4;
+}

@@ -23,6 +23,7 @@ class RecordingViews final : public DesignViews {
     std::string feedTempLabel = "Deg C";
     std::map<FlowBox, std::string> flowBoxes;
     std::string unitsButton, unitsLabel;
+    int fluxBoxConversions = 0;
     std::vector<bool> convertingWhileWriting;
     ConcVerdict lastVerdict;
     std::vector<std::string> tdsLabels;
@@ -47,6 +48,7 @@ class RecordingViews final : public DesignViews {
     }
     void SetFlowUnitsButtonCaption(const std::string& t) override { unitsButton = t; }
     void SetFlowUnitsLabel(const std::string& t) override { unitsLabel = t; }
+    void ConvertFlowFluxBox() override { ++fluxBoxConversions; }
     void SetFlowTDSLabels(const std::string& feed, const std::string& perm,
                           const std::string& conc) override {
         tdsLabels = {feed, perm, conc};

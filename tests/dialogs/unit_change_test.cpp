@@ -109,7 +109,192 @@ class UnitChange : public ShellTest {
     int16_t savedLastFlow_ = 0;
 };
 
+// 100, 75 and 25 gal/min in m3/s.
+double Feed100() {
+    return FlowToInternal(100, 4);
+}
+double Perm75() {
+    return FlowToInternal(75, 4);
+}
+double Conc25() {
+    return FlowToInternal(25, 4);
+}
 } // namespace
+
+// 100 gal/min entered, then the units changed to CGS and the design applied
+// again: the record keeps 100 gal/min (22.7 m3/hr), never 100 m3/hr, however
+// the flows window was left and whether or not the feed was applied when the
+// units changed.
+TEST_F(UnitChange, FlowsKeepTheirPhysicalValue) {
+    struct Case {
+        const char* name;
+        std::function<void(UnitChange&)> before; // after the flows are entered
+        std::function<void(UnitChange&)> after;  // after the units changed
+    };
+    const Case cases[] = {
+        {"flows window open", [](UnitChange&) {}, [](UnitChange&) {}},
+        {"flows window closed with OK",
+         [](UnitChange&) { forms::Find<dlgFlows>()->btnOk->click(); }, [](UnitChange&) {}},
+        {"feed not applied while the units change, then confirmed",
+         [](UnitChange& t) {
+             forms::Find<dlgFlows>()->btnOk->click();
+             // A cell edited in the feed window leaves the feed unapplied.
+             t.Menu("menuSpecifyFeed")->trigger();
+             Grid* cations = t.feed->gridIons[0];
+             cations->setCurrentCell(IonNa, 0);
+             for (QChar c : QString("2")) {
+                 QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                 QApplication::sendEvent(cations, &key);
+             }
+             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+             QApplication::sendEvent(cations, &enter);
+             ASSERT_FALSE(State.FeedApplied);
+             t.boxes.answer(MsgResult::OK); // "Please enter Feedwater!"
+         },
+         [](UnitChange& t) {
+             ASSERT_EQ(t.boxes.shown().size(), 1u);
+             EXPECT_EQ(t.boxes.shown()[0].title, "Please enter Feedwater!");
+             t.feed->btnOk->click();
+             ASSERT_TRUE(State.FeedApplied);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowUnit = LastFlowUnit = 4;
+        boxes.clear();
+        dlgFlows& w = EnterFlows();
+        w.btnApply->click();
+        ASSERT_EQ(Projects[0].FeedFlow, Feed100());
+        c.before(*this);
+        UnitsOk("btnCGS");
+        ASSERT_EQ(FlowUnit, 13);
+        c.after(*this);
+        OpenProductSelection();
+
+        const ProjectData& p = Projects[0];
+        EXPECT_EQ(p.FeedFlow, Feed100());
+        EXPECT_EQ(p.PermFlow, Perm75());
+        EXPECT_EQ(p.ConcFlow, Conc25());
+        // 100 gal/min = 100 x 0.13368 x 60 / 35.315 = 22.71 m3/hr.
+        dlgFlows& shown = OpenFlows();
+        EXPECT_EQ(Text(shown.txtFeed), "22.7");
+        EXPECT_EQ(Text(shown.txtPerm), "17.0");
+        EXPECT_EQ(Text(shown.lblUnits), "Units = m3/hr");
+        EXPECT_EQ(p.FeedFlow, Feed100()) << "showing the window keeps the design";
+        UnitsOk("btnUS");
+    }
+}
+
+// A unit and back gives the record it started from, byte for byte, whichever
+// way the units window is used and whether the flows window is open or was
+// closed with OK.
+TEST_F(UnitChange, UnitAndBackKeepsTheRecord) {
+    struct Route {
+        const char* name;
+        std::function<void(UnitChange&)> run;
+    };
+    const Route routes[] = {
+        {"CGS and US presets in one visit",
+         [](UnitChange& t) {
+             dlgUnits& u = t.OpenUnits();
+             u.btnCGS->click();
+             u.btnUS->click();
+             u.btnOk->click();
+         }},
+        {"CGS, then US in a second visit",
+         [](UnitChange& t) {
+             t.UnitsOk("btnCGS");
+             t.UnitsOk("btnUS");
+         }},
+        {"metric, then US in a second visit",
+         [](UnitChange& t) {
+             t.UnitsOk("btnMetric");
+             t.UnitsOk("btnUS");
+         }},
+        {"CGS and the design applied, then US",
+         [](UnitChange& t) {
+             t.UnitsOk("btnCGS");
+             t.OpenProductSelection();
+             t.UnitsOk("btnUS");
+         }},
+        {"CGS, the flows window shown, then US",
+         [](UnitChange& t) {
+             t.UnitsOk("btnCGS");
+             t.OpenFlows();
+             t.UnitsOk("btnUS");
+         }},
+        {"CGS, then Cancel",
+         [](UnitChange& t) {
+             dlgUnits& u = t.OpenUnits();
+             u.btnCGS->click();
+             u.btnCancel->click();
+         }},
+    };
+    for (bool closedWithOk : {false, true}) {
+        for (const Route& r : routes) {
+            SCOPED_TRACE(std::string(r.name) + (closedWithOk ? ", flows OK" : ", flows open"));
+            dlgFlows& w = EnterFlows();
+            w.txtRecycle->setText("20");
+            if (closedWithOk)
+                w.btnOk->click();
+            else
+                w.btnApply->click();
+            OpenProductSelection();
+            const ProjectData before = Projects[0];
+            const std::string encoded = Encoded();
+
+            r.run(*this);
+            ASSERT_EQ(FlowUnit, 4);
+            OpenProductSelection();
+
+            const ProjectData& p = Projects[0];
+            EXPECT_EQ(p.FeedFlow, before.FeedFlow);
+            EXPECT_EQ(p.PermFlow, before.PermFlow);
+            EXPECT_EQ(p.ConcFlow, before.ConcFlow);
+            EXPECT_EQ(p.RecycleFlow, before.RecycleFlow);
+            EXPECT_EQ(p.RORecoveryPct, before.RORecoveryPct);
+            EXPECT_EQ(p.DesignFlux, before.DesignFlux);
+            EXPECT_TRUE(Encoded() == encoded) << "the whole record";
+            dlgFlows& shown = OpenFlows();
+            EXPECT_EQ(Text(shown.txtFeed), "100.0");
+            EXPECT_EQ(Text(shown.txtRecycle), "20.0");
+        }
+    }
+}
+
+// The design flux (the flows window's hidden box) keeps its value through a
+// change of the flux unit: 24 gal/ft2/day is never stored as 24 of another
+// unit.
+TEST_F(UnitChange, DesignFluxKeepsItsValue) {
+    const double flux24 = FluxToInternal(24, 0);
+    for (bool closedWithOk : {false, true}) {
+        for (int16_t unit : {1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(unit) + (closedWithOk ? ", flows OK" : ", flows open"));
+            dlgFlows& w = OpenFlows();
+            EXPECT_EQ(Text(w.editFlux), "24.0");
+            if (closedWithOk) w.btnOk->click();
+            ASSERT_EQ(Projects[0].DesignFlux, flux24);
+
+            dlgUnits& u = OpenUnits();
+            u.cbFluxUnits->setCurrentIndex(unit);
+            u.btnOk->click();
+            ASSERT_EQ(FluxUnit, unit);
+            OpenProductSelection();
+            EXPECT_EQ(Projects[0].DesignFlux, flux24);
+            EXPECT_EQ(Text(forms::Find<dlgFlows>()->editFlux),
+                      FormatNumber(FluxFromInternal(flux24, unit)));
+
+            dlgUnits& back = OpenUnits();
+            back.cbFluxUnits->setCurrentIndex(0);
+            back.btnOk->click();
+            OpenProductSelection();
+            EXPECT_EQ(Projects[0].DesignFlux, flux24);
+            EXPECT_EQ(Text(forms::Find<dlgFlows>()->editFlux), "24.0");
+        }
+    }
+    // 24 gal/ft2/day = 24 / (264.00449 / 1000 / 10.76) = 978.2 l/m2/day.
+    EXPECT_NEAR(FluxFromInternal(flux24, 2), 978.2, 0.1);
+}
 
 // OK keeps every unit it was not asked to change: the volume follows the mass only when the
 // mass changes, so a visit without a change leaves the metric m^3 (and every other) alone.
