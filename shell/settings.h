@@ -28,6 +28,7 @@ std::string PadCharacters(const std::string& text, size_t count);
 // Reads IniFile. Values out of their range keep their defaults; the main window (when given)
 // takes the saved state and geometry, kept on the screen; a saved minimised state opens normal.
 void ReadSettings(Form* mainWindow);
-// Writes IniFile; keys it does not write (the password) stay as they are. False when the file
-// could not be written.
+// Writes IniFile; keys it does not write (the password) stay as they are. False, with a message,
+// when the file could not be written, or when it is there but could not be read (it is kept).
+// The main window's placement is kept as the corner of its frame and the size inside the frame.
 bool WriteSettings(const Form* mainWindow);

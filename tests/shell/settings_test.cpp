@@ -249,3 +249,17 @@ TEST_F(Settings, ProtectedFilesAreKeptLinksFollowedAndSpecialFilesRead) {
         EXPECT_EQ(FlowUnit, 4) << path;
     }
 }
+
+// A settings file that is there but cannot be read keeps its password and hand-written keys:
+// the exit write leaves it whole and says so, rather than put a file without them in its place.
+TEST_F(Settings, UnreadableFileIsKeptAtExit) {
+    // Larger than any settings file: the reader refuses it unread.
+    const std::string bytes = iniBytes + "[OPTIONS]\r\nUser_Info=Brackwater\r\n" +
+                              std::string(MaxProfileFileBytes, ';') + "\r\n";
+    WriteBytes(IniFile, bytes);
+    boxes.answer(MsgResult::OK);
+    EXPECT_FALSE(WriteSettings(nullptr));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find(IniFile), std::string::npos);
+    EXPECT_TRUE(ReadBytes(IniFile) == bytes) << "the file is kept as it was";
+}
