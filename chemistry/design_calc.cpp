@@ -8,6 +8,7 @@
 #include "chemistry/saturation.h"
 #include "chemistry/streams.h"
 #include "chemistry/treatment.h"
+#include "chemistry/utilities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,10 +33,12 @@ AcidControlOutcome StepFeedPH(int acid, int mode, Met met, bool storeFeedPH) {
     AcidControlOutcome out;
     out.Mode = mode;
     const double p0 = GetStreamPH(SoftenedFeedStream);
+    out.StopFeedPH = p0;
     // Without a balance (flows not usable) the concentrate is the previous design's: judging
     // acid by it would step to the lowest pH for nothing. No acid, target not reached.
     if (!CalcMassBalance()) {
         out.TargetReached = false;
+        out.Judged = false;
         return out;
     }
     if (met()) {
@@ -53,6 +56,7 @@ AcidControlOutcome StepFeedPH(int acid, int mode, Met met, bool storeFeedPH) {
         CalcMassBalance();
         if (storeFeedPH) p.TargetFeedPH = pH;
         out.Steps = k;
+        out.StopFeedPH = pH;
         if (met()) return out;
     }
     out.TargetReached = false;
@@ -76,15 +80,41 @@ AcidControlOutcome CalcAcidDose() {
         return out;
     case 2: {
         const double target = p.TargetConcPH;
-        return StepFeedPH(
+        out = StepFeedPH(
             acid, mode, [&] { return GetStreamPH(ConcentrateStream) <= target; }, false);
+        out.Target = target;
+        return out;
     }
     default: {
         const double target = mode == 0 ? DefaultConcLSI : p.TargetConcLSI;
-        return StepFeedPH(
+        out = StepFeedPH(
             acid, mode, [&] { return GetStreamLSI(ConcentrateStream) <= target; }, true);
+        out.Target = target;
+        return out;
     }
     }
+}
+
+bool AcidTargetMissed(const AcidControlOutcome& o) {
+    return !o.TargetReached && o.Judged;
+}
+
+namespace {
+std::string StopFeedPHText(const AcidControlOutcome& o) {
+    return FormatPattern(o.StopFeedPH, "##0.0#");
+}
+} // namespace
+
+std::string AcidTargetMissedMessage(const AcidControlOutcome& o) {
+    const std::string target = std::string(o.Mode == 2 ? "concentrate pH" : "concentrate LSI") +
+                               " of " + FormatPattern(o.Target, "##0.0#");
+    return "The " + target + " cannot be reached with acid. The acid stops at a feed pH of " +
+           StopFeedPHText(o) + ".";
+}
+
+std::string AcidTargetMissedStatus(const AcidControlOutcome& o) {
+    return std::string(AcidStopCaption) + " the acid stops at a feed pH of " + StopFeedPHText(o) +
+           ".";
 }
 
 AcidControlOutcome CalcStreams() {
@@ -117,6 +147,10 @@ AcidControlOutcome CalcStreams() {
                                                   MsgButtons::OK, MsgIcon::None});
 
     LastAcidControl = CalcAcidDose();
+    if (AcidTargetMissed(LastAcidControl))
+        ShowBoxOncePerAction("acid target",
+                             {"HYX Tarnvel", AcidTargetMissedMessage(LastAcidControl),
+                              MsgButtons::OK, MsgIcon::None});
 
     p.StreamCopy[TreatedFeedStream] = Streams[TreatedFeedStream];
     p.SoftenedIons = Streams[SoftenedFeedStream].IonConc;

@@ -29,7 +29,7 @@ std::string IonMgPattern(int ion) {
 
 CellCommit CommitIonText(int ion, int column, const std::string& text) {
     CellCommit c;
-    const double v = ReadLocaleNumber(text).value_or(0.0);
+    const double v = ReadTypedNumber(text).value_or(0.0);
     if (v == 0) {
         c.Taken = true;
         c.Mg = 0;

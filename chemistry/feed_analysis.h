@@ -31,7 +31,8 @@ constexpr const char* CaCO3Pattern = "####0.00";
 
 // A typed cell text taken in through a column. Taken is false for a column outside 0..2
 // (nothing changes); otherwise Mg is the ion's new mg/l value, computed from the typed number
-// (a text that is not a number reads as 0), and Texts the row's three cells (all "" for 0).
+// read as the number boxes read it (ReadTypedNumber; the window refuses a text that is no
+// number before it commits), and Texts the row's three cells (all "" for 0).
 struct CellCommit {
     bool Taken = false;
     double Mg = 0;

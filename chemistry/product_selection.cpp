@@ -140,7 +140,14 @@ ProductStatus ComputeProductStatus(const ProductStatusInput& in) {
     if (in.ProductOK) {
         out.Status = head + "Recommended FEED Dose: " + feedDose + " ppm, resulting in " +
                      concDose + " ppm in the Concentrate. " + usage;
-        out.WarningsVisible = false;
+        // The product passes its limits, yet the concentrate may still warn (iron, say):
+        // those warnings are shown, not hidden behind the recommendation.
+        out.WarningsVisible = in.WarningCount != 0;
+        if (in.WarningCount == 1)
+            out.Status += "\r\n1 warning was found. See Warnings for details.";
+        else if (in.WarningCount > 1)
+            out.Status += "\r\n" + std::to_string(in.WarningCount) +
+                          " warnings were found. See Warnings for details.";
     } else {
         out.Status = head +
                      "The product may not be suitable at this recovery. See Warnings for "
@@ -149,5 +156,6 @@ ProductStatus ComputeProductStatus(const ProductStatusInput& in) {
                      " ppm resulting in " + concDose + " Conc ppm." + usage;
         out.WarningsVisible = true;
     }
+    if (!in.AcidNote.empty()) out.Status += "\r\n" + in.AcidNote;
     return out;
 }

@@ -32,6 +32,7 @@ struct ProductStatusInput {
     int16_t WarningCount = 0;
     int16_t MassUnit = 0;
     int16_t FlowUnit = 0;
+    std::string AcidNote; // the acid's concentrate target not reached: said on its own line
 };
 struct ProductStatus {
     bool StatusChanged = false; // false: the status line keeps its text

@@ -16,6 +16,7 @@ namespace {
 void FinishProjectLoad(DesignViews& v) {
     v.UnloadDataForms();
     RestoreStreamsAndFlows(Projects[0]);
+    LastAcidControl = AcidControlOutcome{}; // nothing calculated for the loaded design yet
     State.LoadingProject = false;
 }
 

@@ -5,10 +5,23 @@
 #include "chemistry/message_service.h"
 #include "chemistry/recalc.h"
 
+#include <cmath>
+
 double SavedRecovery = 0;
 bool RecoveryMaximized = false;
+double MaximizedRecoveryPct = 0;
 bool AtMaxRecovery = false;
 bool StopOptimize = false;
+
+void MarkRecoveryMaximized() {
+    RecoveryMaximized = true;
+    MaximizedRecoveryPct = Projects[0].SysRecoveryPct;
+}
+
+bool MaximizedRecoveryInUse() {
+    // The flows window reads the recovery back from its box: a tiny difference is the same.
+    return RecoveryMaximized && std::abs(Projects[0].SysRecoveryPct - MaximizedRecoveryPct) < 1e-9;
+}
 
 RecoverySearchWindows& RecoverySearchHooks() {
     static RecoverySearchWindows hooks;

@@ -8,10 +8,16 @@
 #include <cstdint>
 #include <functional>
 
-extern double SavedRecovery;   // system recovery (%) of the design when the search started
-extern bool RecoveryMaximized; // a search set the design's recovery (the report says so)
-extern bool AtMaxRecovery;     // the last search found nothing above the design's recovery
-extern bool StopOptimize;      // tested after every step; nothing sets it True
+extern double SavedRecovery;        // system recovery (%) of the design when the search started
+extern bool RecoveryMaximized;      // a search set the design's recovery
+extern double MaximizedRecoveryPct; // the system recovery (%) the last search left the design at
+// A search has just left the design at its highest recovery.
+void MarkRecoveryMaximized();
+// What the report says: a search set the design's recovery and the design still has it (a
+// recovery changed by hand afterwards is no longer the maximised one).
+bool MaximizedRecoveryInUse();
+extern bool AtMaxRecovery; // the last search found nothing above the design's recovery
+extern bool StopOptimize;  // tested after every step; nothing sets it True
 
 // Sets the system recovery R (%) in the project record and carries the flows along: the
 // permeate flow stays and the feed and concentrate flows follow from R. Without keepRecycle

@@ -29,7 +29,8 @@ void AddPageHeader(const ReportContext& ctx);
 // The day-tank and dosing-pump page from the dose calculator's values: 19 lines, followed by
 // the disclaimer when the full report is the chosen section.
 void AddDayTankPage(const ReportContext& ctx);
-// The results summary page (49 to 52 lines). Changes nothing but the buffer.
+// The results summary page (49 to 53 lines: one more when the acid misses its target).
+// Changes nothing but the buffer.
 void AddResultsPage(const ReportContext& ctx);
 
 // Daily and yearly usage of the product and of the acid (100 %), in lb/day and short tons a

@@ -2,6 +2,7 @@
 #include "chemistry/carbonate.h"
 #include "chemistry/chemicals.h"
 #include "chemistry/conc_results.h"
+#include "chemistry/design_calc.h"
 #include "chemistry/design_state.h"
 #include "chemistry/evaluation.h"
 #include "chemistry/fixed_text.h"
@@ -161,6 +162,11 @@ void AddResultsPage(const ReportContext& ctx) {
                 PadLeft(Fmt(p.ChemDose[acid], "#,##0.0") + " ppm - Feed", 22));
         AddLine(PadRight("pH Control Method: ", 28) + PadRight(phSentence, 40) +
                 PadLeft(Fmt(phValue, "##0.0#"), 12));
+        // A target the acid cannot reach is not reported as met.
+        if (AcidTargetMissed(LastAcidControl))
+            AddLine(PadRight(AcidStopCaption, 28) + PadRight(AcidStopSentence, 40) +
+                        PadLeft(Fmt(LastAcidControl.StopFeedPH, "##0.0#"), 12),
+                    true);
         AddLine(PadRight("Est. Acid usage (100%):", 28) +
                 PadRight(Fmt(usage.AcidPerDay, "###,##0.00") + dayUnit, 30) +
                 PadLeft(Fmt(usage.AcidPerYear, "###,##0.0###") + yearUnit, 22));

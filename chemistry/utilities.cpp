@@ -469,18 +469,21 @@ bool IsBlank(const std::string& text) {
     return text.empty() || text[0] == ' ';
 }
 
-double ParseNumber(const std::string& text) {
-    if (IsBlank(text)) return 0;
-    if (text.size() == 1 && static_cast<unsigned char>(text[0]) == DecimalChar) return 0;
+std::optional<double> ReadTypedNumber(const std::string& text) {
+    if (IsBlank(text)) return 0.0;
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) == DecimalChar) return 0.0;
     std::string_view number = text;
     size_t percent = number.find('%');
     if (percent != std::string_view::npos) number = number.substr(0, percent);
     std::optional<double> v = ReadLocaleNumber(number);
-    if (!v) {
-        ShowMessage(3);
-        v = 0;
-    }
+    if (!v) return std::nullopt;
     return percent != std::string_view::npos ? *v / 100 : *v;
+}
+
+double ParseNumber(const std::string& text) {
+    const std::optional<double> v = ReadTypedNumber(text);
+    if (!v) ShowMessage(3);
+    return v.value_or(0.0);
 }
 
 int16_t ParseInteger(const std::string& text) {

@@ -46,6 +46,9 @@ std::optional<double> ReadLocaleNumber(std::string_view text);
 // as 0; text up to the first "%" is divided by 100; anything else that is not a number shows
 // message 3 and reads as 0.
 double ParseNumber(const std::string& text);
+// The value ParseNumber gives, without its message: nullopt where ParseNumber would show
+// message 3 (the text is no number).
+std::optional<double> ReadTypedNumber(const std::string& text);
 // The text's value rounded to the nearest integer (halves to even), clamped to the 16-bit
 // range; 0 when the text is not a number. Shows no message.
 int16_t ParseInteger(const std::string& text);

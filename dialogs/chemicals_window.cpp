@@ -5,6 +5,7 @@
 #include "chemistry/design_calc.h"
 #include "chemistry/design_state.h"
 #include "chemistry/evaluation.h"
+#include "chemistry/fixed_text.h"
 #include "chemistry/message_service.h"
 #include "chemistry/product_database.h"
 #include "chemistry/product_work.h"
@@ -332,8 +333,9 @@ void dlgChemicals::LoadFormData() {
                 lstChem->setCurrentRow(p.ProductIndex - 1);
             }
         }
-        if (p.ProductIndex >= 0 && p.ProductIndex < ProductSlots)
-            lblProdName->setText(Q(p.ProductSnapshot[p.ProductIndex].Name));
+        // The product the calculation uses: today's list, not the name saved with the project.
+        if (p.ProductIndex >= 0 && p.ProductIndex < static_cast<int>(ProductWorkList.size()))
+            lblProdName->setText(Q(TrimRight(ProductWorkList[p.ProductIndex].Name)));
         showChoices();
         for (int k = 0; k < 4; ++k)
             chkPretreat[k]->setChecked(p.PretreatFlags[k]);
@@ -457,6 +459,7 @@ void dlgChemicals::DisplayStatusValues() {
     in.WarningCount = WarningCount;
     in.MassUnit = MassUnit;
     in.FlowUnit = FlowUnit;
+    if (AcidTargetMissed(LastAcidControl)) in.AcidNote = AcidTargetMissedStatus(LastAcidControl);
     const ProductStatus s = ComputeProductStatus(in);
     setStatusLabel(lblAcidUsage, s.AcidUsage);
     btnWarnings->setVisible(WarningCount != 0);

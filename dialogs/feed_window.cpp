@@ -393,8 +393,10 @@ void dlgFeed::ScaleToTDS() {
 void dlgFeed::LoadFormData() {
     for (int i = 0; i < IonCount; ++i)
         IonValues[i] = GetStreamIon(WorkingFeedStream, i);
-    if (GetStreamTDS(WorkingFeedStream) <= 0.01) {
-        // An empty analysis: start from a small balanced water.
+    placeholderShown_ = GetStreamTDS(WorkingFeedStream) <= 0.01;
+    if (placeholderShown_) {
+        // An empty analysis: start from a small balanced water. It is only shown: nobody
+        // entered it, so only the engineer's own OK applies it.
         IonValues[IonNa] = 1.0;
         IonValues[IonCl] = 1.54;
         IonValues[IonHCO3] = 0.01;
@@ -440,6 +442,7 @@ void dlgFeed::SaveData() {
     CopyStream(AppliedFeedStream, RawFeedStream);
     Projects[0].StreamCopy[0] = Streams[AppliedFeedStream];
     Projects[0].FeedAnalysisName = name;
+    placeholderShown_ = false; // what the window shows is now the applied feed
 }
 
 void dlgFeed::EnableApply() {
@@ -500,10 +503,31 @@ void dlgFeed::ShowFeedSaturation() {
 
 // ---- commands ------------------------------------------------------------------------------
 
-void dlgFeed::endPendingEdit() {
+bool dlgFeed::endPendingEdit() {
     EditPending = false;
+    if (!ReadTypedNumber(CellText)) {
+        // A typo must not delete the value: the engineer is told and the cell keeps it.
+        ShowMessage(3);
+        restoreEditedCell();
+        return false;
+    }
     CommitCell(EditGrid, EditRow);
+    placeholderShown_ = false;
     RefreshTotals();
+    return true;
+}
+
+void dlgFeed::cancelPendingEdit() {
+    EditPending = false;
+    restoreEditedCell();
+}
+
+// The edited cell shows its text from before the edit again; the value never changed.
+void dlgFeed::restoreEditedCell() {
+    Grid* g = gridIons[EditGrid];
+    const int r0 = g->Row(), c0 = g->Col();
+    ShowCellText(EditGrid, EditColumn, EditRow, SavedCellText);
+    g->setCurrentCell(r0, c0);
 }
 
 // What Apply and OK share before they recalculate: the carbonate warning, the charge test with
@@ -541,6 +565,9 @@ void dlgFeed::btnApply_Click() {
         // The cell is taken, but nothing is stored: the recalculation of the flows window's
         // Apply sends the engineer back here.
         endPendingEdit();
+    } else if (placeholderShown_) {
+        // Nobody entered the water the window shows: nothing is stored or applied, and the
+        // flows window's Apply below sends the engineer here.
     } else {
         checkAndStore();
         markApplied();
@@ -560,14 +587,13 @@ void dlgFeed::ApplyFromOutside() {
 }
 
 void dlgFeed::btnOk_Click() {
-    if (EditPending) {
-        endPendingEdit();
-    } else {
-        checkAndStore();
-        hideForm();
-        markApplied();
-        if (!State.LoadingProject) RecalcAll(RecalcCaller::Feed);
-    }
+    // A cell still being typed into is taken first, then the analysis is applied with it; a
+    // cell refused as no number keeps the window open.
+    if (EditPending && !endPendingEdit()) return;
+    checkAndStore();
+    hideForm();
+    markApplied();
+    if (!State.LoadingProject) RecalcAll(RecalcCaller::Feed);
     FeedActive = false;
     btnApply->setEnabled(false);
     RunHook(Hooks().ApplyFlows);
@@ -576,13 +602,12 @@ void dlgFeed::btnOk_Click() {
 void dlgFeed::btnBalance_Click() {
     if (EditPending) endPendingEdit();
     BalanceCharges();
+    placeholderShown_ = false;
 }
 
 void dlgFeed::btnCancel_Click() {
     if (EditPending) {
-        EditPending = false;
-        CellText = SavedCellText;
-        CommitCell(EditGrid, EditRow);
+        cancelPendingEdit();
     } else {
         hideForm();
     }
@@ -665,7 +690,9 @@ void dlgFeed::gridIons_KeyDown(int index, int keyCode, int) {
     Grid* g = gridIons[index];
     const int row = g->Row();
     const int col = g->Col();
-    if (keyCode == 40 && index == 0 && row == 8) {
+    if (keyCode == 27) {
+        if (EditPending) cancelPendingEdit();
+    } else if (keyCode == 40 && index == 0 && row == 8) {
         if (EditPending) endPendingEdit();
         EditGrid = 1;
         gridIons[1]->setFocus();

@@ -106,11 +106,16 @@ class dlgFeed : public Form {
 
   private:
     void buildControls();
-    void endPendingEdit();
+    // Takes the cell being typed into; false when its text is no number (told, cell kept).
+    bool endPendingEdit();
+    void cancelPendingEdit();
+    void restoreEditedCell();
     void checkAndStore();
     void markApplied();
     void showAppliedFeed();
     bool formDataLoaded_ = false;
+    // The window shows the small balanced water of an empty analysis that nobody entered.
+    bool placeholderShown_ = false;
 };
 
 // Puts the feed window into the shell's hooks and the data windows UnloadDataForms closes.

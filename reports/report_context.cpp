@@ -1,5 +1,6 @@
 #include "reports/report_context.h"
 
+#include "chemistry/feed_analysis.h"
 #include "shell/program.h"
 #include "shell/settings.h"
 
@@ -26,7 +27,10 @@ ReportContext CurrentReportContext() {
     for (int i = 1; i <= DisclaimerLines && i < static_cast<int>(Disclaimer.size()); ++i)
         ctx.Disclaimer.push_back(Disclaimer[i]);
     ctx.ProgramName = ProgramName;
-    if (sources.FeedBalance) sources.FeedBalance(ctx);
+    // The feed window's last charge balancing, as the calculation records it.
+    ctx.FeedBalanced = FeedBalanced;
+    ctx.NaAdded = NaAdded;
+    ctx.ClAdded = ClAdded;
     ctx.RecoveryMaximized = sources.RecoveryMaximized && sources.RecoveryMaximized();
     return ctx;
 }

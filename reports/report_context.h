@@ -9,11 +9,9 @@
 #include <functional>
 #include <string>
 
-// Where the report's figures come from that windows of other libraries own. Empty hooks give
-// "not balanced" and "not maximised".
+// Where the report's figures come from that windows of other libraries own. An empty hook
+// gives "not maximised".
 struct ReportSources {
-    // The feed window's charge balancing: FeedBalanced, NaAdded and ClAdded.
-    std::function<void(ReportContext&)> FeedBalance;
     // The recovery search left the design at its highest recovery.
     std::function<bool()> RecoveryMaximized;
     // Today, for the header's print date (the clock unless a test sets it).

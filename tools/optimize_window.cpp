@@ -149,7 +149,7 @@ void dlgOptimize::btnOptimize_Click() {
         lblMaxRecov->setText(max <= 5 ? "Less than 5%" : Q(OptimizeRecoveryText()));
         lblMaxChemHYX->setText(Q(OptimizeProductText()));
         lblMaxDose->setText(Q(OptimizeDoseText()));
-        RecoveryMaximized = true;
+        MarkRecoveryMaximized();
     }
     btnOptimize->setEnabled(false);
     btnOK->setEnabled(true);
@@ -176,7 +176,7 @@ void InstallOptimizeWindow() {
         AtMaxRecovery = false;
         forms::Get<dlgOptimize>().showForm();
     };
-    ReportSourceHooks().RecoveryMaximized = [] { return RecoveryMaximized; };
+    ReportSourceHooks().RecoveryMaximized = [] { return MaximizedRecoveryInUse(); };
     RecoverySearchHooks().UnloadFlows = [] { UnloadDataForm(DataForm::Flows); };
     // A new or opened project has not had its recovery maximised.
     auto previous = Hooks().NewProjectSetup;

@@ -135,6 +135,8 @@ int WindowsKeyCode(int key) {
         return 39;
     case Qt::Key_Down:
         return 40;
+    case Qt::Key_Escape:
+        return 27;
     default:
         return key;
     }

@@ -38,7 +38,8 @@ class Grid : public QTableWidget {
     // A character typed in the grid: its code (8 Backspace, 13 Enter); UTF-16 for others.
     void KeyPress(int keyAscii);
     // A key pressed, before the grid's own movement: the window system's key codes for the
-    // arrows (37 left, 38 up, 39 right, 40 down), Qt's key otherwise; shift 1 when Shift is down.
+    // arrows (37 left, 38 up, 39 right, 40 down) and Escape (27), Qt's key otherwise; shift 1
+    // when Shift is down.
     void KeyDown(int keyCode, int shift);
     // The current cell moved to another cell.
     void RowColChange();

@@ -99,25 +99,43 @@ TEST(TreatmentChain, ModeTwoWithoutBicarbonateStopsAtLowestPH) {
     FreshDesign(w, 7.0);
     ChooseAcid(1, 2);
     Projects[0].TargetConcPH = 6.5;
+    NewUserAction();
+    ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
     AcidControlOutcome out = CalcStreams();
     EXPECT_FALSE(out.TargetReached);
+    EXPECT_TRUE(AcidTargetMissed(out));
     EXPECT_EQ(out.Mode, 2);
     EXPECT_EQ(out.Steps, 50);
+    EXPECT_DOUBLE_EQ(out.StopFeedPH, 2.0);
+    EXPECT_EQ(out.Target, 6.5);
     EXPECT_FALSE(LastAcidControl.TargetReached);
     EXPECT_DOUBLE_EQ(GetStreamPH(TreatedFeedStream), 2.0);
     EXPECT_EQ(Projects[0].TargetFeedPH, 7.0); // mode 2 never writes it
     EXPECT_GT(Projects[0].ChemDose[1], 0);    // the free acid to reach pH 2
+    // The engineer is told, once for the action however often the chain runs in it.
+    CalcStreams();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel");
+    EXPECT_EQ(boxes.shown()[0].text, "The concentrate pH of 6.5 cannot be reached with acid. The "
+                                     "acid stops at a feed pH of 2.0.");
 }
 
 TEST(TreatmentChain, UnreachableLSITargetStopsAtLowestPH) {
     FreshDesign(BrackishWater(8.2), 8.2);
     ChooseAcid(1, 3);
     Projects[0].TargetConcLSI = -20;
+    NewUserAction();
+    ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
     AcidControlOutcome out = CalcStreams();
     EXPECT_FALSE(out.TargetReached);
     EXPECT_EQ(out.Steps, 62);
     EXPECT_DOUBLE_EQ(Projects[0].TargetFeedPH, 8.2 - 62 / 10.0);
     EXPECT_GE(Projects[0].TargetFeedPH, LowestFeedPH - 1e-12);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "The concentrate LSI of -20.0 cannot be reached with acid. "
+                                     "The acid stops at a feed pH of 2.0.");
 }
 
 TEST(TreatmentChain, NoAcidAndEmptyFeed) {
@@ -387,6 +405,9 @@ TEST(TreatmentChain, FeedPHOffTheScaleBoundsTheSteps) {
         int steps;
     };
     const Case cases[] = {{std::nan(""), 0}, {1e12, 120}, {1.5, 0}};
+    ScriptedMessages boxes; // the target is missed each time: told once, this is one action
+    boxes.answer(MsgResult::OK);
+    NewUserAction();
     for (const Case& c : cases) {
         FreshDesign(BrackishWater(8.2), 8.2);
         Streams[RawFeedStream].pH = c.pH;

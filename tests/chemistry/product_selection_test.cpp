@@ -120,16 +120,33 @@ class ProductStatusTest : public testing::Test {
 };
 } // namespace
 
-// 1/36 m3/s x 2.949 mg/L x 86,400 s = 7,077.6 g/day = 7.08 kg/day.
-TEST_F(ProductStatusTest, ProductMeetingEveryLimitIsRecommendedEvenWithWarnings) {
-    in.WarningCount = 2;
-    const ProductStatus s = ComputeProductStatus(in);
-    ASSERT_TRUE(s.StatusChanged);
-    EXPECT_EQ(s.Status, "HYX 100 at 75% recovery\r\nRecommended FEED Dose: 2.95 ppm, resulting "
-                        "in 11.80 ppm in the Concentrate. \r\nEstimated Usage: 7.08 kgs/day. "
-                        "Feed Flow: 100.0 m3/hr");
-    EXPECT_FALSE(s.WarningsVisible);
-    EXPECT_EQ(s.AcidUsage, "Est. Acid Feed = 0.0 ppm.\r\nEstimated Usage = 0.0 kgs/day");
+// 1/36 m3/s x 2.949 mg/L x 86,400 s = 7,077.6 g/day = 7.08 kg/day. A product that meets every
+// limit is recommended; warnings of the concentrate (iron, say) are shown with it, not hidden.
+TEST_F(ProductStatusTest, ProductMeetingEveryLimitIsRecommendedWithItsWarningsShown) {
+    const std::string recommended =
+        "HYX 100 at 75% recovery\r\nRecommended FEED Dose: 2.95 ppm, resulting in 11.80 ppm in "
+        "the Concentrate. \r\nEstimated Usage: 7.08 kgs/day. Feed Flow: 100.0 m3/hr";
+    struct Case {
+        int16_t warnings;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {1, "\r\n1 warning was found. See Warnings for details."},
+        {2, "\r\n2 warnings were found. See Warnings for details."},
+    };
+    for (const Case& c : cases) {
+        in.WarningCount = c.warnings;
+        const ProductStatus s = ComputeProductStatus(in);
+        ASSERT_TRUE(s.StatusChanged);
+        EXPECT_EQ(s.Status, recommended + c.tail);
+        EXPECT_EQ(s.WarningsVisible, c.warnings != 0);
+        EXPECT_EQ(s.AcidUsage, "Est. Acid Feed = 0.0 ppm.\r\nEstimated Usage = 0.0 kgs/day");
+    }
+    // An acid target not reached is said on a line of its own.
+    in.WarningCount = 0;
+    in.AcidNote = "Target NOT reached: the acid stops at a feed pH of 2.0.";
+    EXPECT_EQ(ComputeProductStatus(in).Status, recommended + "\r\n" + in.AcidNote);
 }
 
 TEST_F(ProductStatusTest, ProductFailingALimitPointsToTheWarnings) {

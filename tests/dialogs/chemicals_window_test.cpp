@@ -303,7 +303,7 @@ TEST_F(ChemicalsWindow, TargetsOutOfRangeAreRefused) {
     const std::vector<Case> cases = {
         {"2", "7", "2", 1, nullptr, ""},
         {"11", "11", "4", 1, nullptr, ""},
-        {"5", "2", "-2", 2, nullptr, ""},
+        {"5", "2", "-2", 1, nullptr, ""}, // (a concentrate pH of 2 no acid reaches: see below)
         {"1.99", "7", "2", 1, "Valid Feed pH range is 2 to 11, please respecify.", "TextFeedPH"},
         {"11.01", "7", "2", 0, "Valid Feed pH range is 2 to 11, please respecify.", ""},
         {"7", "12", "2", 2, "Valid Concentrate pH range is 2 to 11, please respecify.", "txtPH"},

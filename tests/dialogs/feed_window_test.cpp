@@ -170,21 +170,72 @@ TEST_F(FeedWindow, AnalysisEnteredInThreeUnitsWithItsTotals) {
     EXPECT_EQ(feed->txtTDS[0]->text(), "15.07");
 }
 
-TEST_F(FeedWindow, ZeroEmptyOrNonNumericCellEmptiesTheRow) {
-    for (const QString& text : {QString("0"), QString("1.2.3"), QString("abc")}) {
-        TypeIon(IonCa, 0, "40");
-        ASSERT_EQ(Cell(IonCa, 0), "40.00");
-        TypeIon(IonCa, 1, text);
-        EXPECT_EQ(Row(IonCa), Empty) << text.toStdString();
-        EXPECT_EQ(feed->IonValues[IonCa], 0.0);
-    }
+TEST_F(FeedWindow, ZeroOrEmptyCellEmptiesTheRow) {
+    TypeIon(IonCa, 0, "40");
+    ASSERT_EQ(Cell(IonCa, 0), "40.00");
+    TypeIon(IonCa, 1, "0");
+    EXPECT_EQ(Row(IonCa), Empty);
+    EXPECT_EQ(feed->IonValues[IonCa], 0.0);
     // A first Backspace starts an empty edit, which commits as 0.
     TypeIon(IonCa, 0, "40");
     feed->gridIons[0]->setCurrentCell(IonCa, 0);
     PressKey(0, Qt::Key_Backspace);
     PressKey(0, Qt::Key_Return, "\r");
     EXPECT_EQ(Row(IonCa), Empty);
-    EXPECT_TRUE(boxes.shown().empty()); // cells never show message 3
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A typo over a value is told as the number boxes tell it, and the value stays.
+TEST_F(FeedWindow, NonNumericCellIsRefusedWithMessage3AndKeepsItsValue) {
+    TypeIon(IonMg, 0, "35");
+    const QStringList before = Row(IonMg);
+    const double mg = feed->IonValues[IonMg];
+    const QString totals = feed->txtTDS[0]->text();
+    for (const char* typo : {"abc", "3S", "1.2.3"}) {
+        for (int col : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << typo << " in column " << col);
+            boxes.clear();
+            boxes.answer(MsgResult::OK);
+            TypeIon(IonMg, col, typo);
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text, "You have entered a non-numeric character in a "
+                                             "numeric input field.  An input value of zero "
+                                             "will be assumed.");
+            EXPECT_FALSE(feed->EditPending);
+            EXPECT_EQ(Row(IonMg), before);
+            EXPECT_EQ(feed->IonValues[IonMg], mg);
+            EXPECT_EQ(feed->txtTDS[0]->text(), totals);
+        }
+    }
+    // Moving to another cell ends the edit the same way.
+    boxes.clear();
+    boxes.answer(MsgResult::OK);
+    feed->gridIons[0]->setCurrentCell(IonMg, 2);
+    QKeyEvent x(QEvent::KeyPress, 0, Qt::NoModifier, "x");
+    QApplication::sendEvent(feed->gridIons[0], &x);
+    feed->gridIons[0]->setCurrentCell(IonK, 0);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(Row(IonMg), before);
+    EXPECT_EQ(feed->gridIons[0]->Row(), IonK); // the engineer's move stands
+}
+
+TEST_F(FeedWindow, EscapeCancelsTheCellEdit) {
+    TypeIon(IonMg, 0, "35");
+    const QStringList before = Row(IonMg);
+    feed->gridIons[0]->setCurrentCell(IonMg, 1);
+    for (const char* key : {"9", "9"}) {
+        QKeyEvent ev(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(feed->gridIons[0], &ev);
+    }
+    ASSERT_EQ(Cell(IonMg, 1), "99");
+    PressKey(0, Qt::Key_Escape, "\x1b");
+    EXPECT_FALSE(feed->EditPending);
+    EXPECT_EQ(Row(IonMg), before);
+    EXPECT_EQ(feed->IonValues[IonMg], 35.0);
+    // Enter afterwards takes nothing.
+    PressKey(0, Qt::Key_Return, "\r");
+    EXPECT_EQ(Row(IonMg), before);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(FeedWindow, CancelPutsTheCellsPreviousTextBack) {
@@ -443,6 +494,43 @@ TEST_F(FeedWindow, ApplyWithAPendingEditOnlyTakesTheCell) {
     EXPECT_FALSE(State.FeedApplied); // the key cleared it and nothing applied it again
     EXPECT_EQ(Streams[AppliedFeedStream].IonConc, before.IonConc);
     EXPECT_TRUE(views.calls.empty()); // no recalculation of its own
+    EXPECT_EQ(flowsApplied, 1);
+}
+
+// OK straight after typing (Alt+O leaves the cell being edited): the cell is taken and the
+// analysis with it is applied.
+TEST_F(FeedWindow, OkWithAPendingEditTakesTheCellAndApplies) {
+    RecordingViews views;
+    TypeIon(IonCl, 0, "35.45");
+    feed->gridIons[0]->setCurrentCell(IonNa, 0);
+    for (const char* key : {"2", "3"}) {
+        QKeyEvent ev(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(feed->gridIons[0], &ev);
+    }
+    feed->btnOk->click();
+    EXPECT_FALSE(feed->EditPending);
+    EXPECT_EQ(Cell(IonNa, 0), "23.00");
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(State.FeedApplied);
+    EXPECT_DOUBLE_EQ(Streams[AppliedFeedStream].IonConc[IonNa], 23.0);
+    EXPECT_DOUBLE_EQ(Streams[AppliedFeedStream].IonConc[IonCl], 35.45);
+    EXPECT_FALSE(feed->isShown());
+    EXPECT_NE(std::find(views.calls.begin(), views.calls.end(), "LoadProductSelection"),
+              views.calls.end());
+    EXPECT_EQ(flowsApplied, 1);
+
+    // A typo pending at OK is refused: nothing applied, the window stays.
+    Hooks().ShowFeed();
+    Flush();
+    feed->gridIons[0]->setCurrentCell(IonNa, 0);
+    QKeyEvent s(QEvent::KeyPress, 0, Qt::NoModifier, "s");
+    QApplication::sendEvent(feed->gridIons[0], &s);
+    boxes.answer(MsgResult::OK);
+    feed->btnOk->click();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(Cell(IonNa, 0), "23.00");
+    EXPECT_TRUE(feed->isShown());
+    EXPECT_FALSE(State.FeedApplied); // the key cleared it
     EXPECT_EQ(flowsApplied, 1);
 }
 
@@ -786,6 +874,8 @@ TEST_F(FeedWindow, FeedwaterCommandShowsTheWindowAgainAfterOk) {
 TEST_F(FeedWindow, ChangeOfUnitsConvertsTheTemperatureBox) {
     ProgramViews views;
     DesignViews* previous = SetDesignViews(&views);
+    TypeIon(IonNa, 0, "1.5");
+    TypeIon(IonCl, 0, "2.31");
     Hooks().ApplyFeed();
     ASSERT_TRUE(State.FeedApplied);
     ASSERT_EQ(feed->editText[1]->text(), "25.0");

@@ -62,6 +62,7 @@ TEST(Grid, KeysArriveAsWindowCodes) {
         {Qt::Key_Right, "", 39, -1},
         {Qt::Key_Backspace, "\b", Qt::Key_Backspace, 8},
         {Qt::Key_Return, "\r", Qt::Key_Return, 13},
+        {Qt::Key_Escape, "\x1b", 27, -1},
         {Qt::Key_5, "5", Qt::Key_5, '5'},
         {Qt::Key_Minus, "-", Qt::Key_Minus, '-'},
     };
