@@ -10,6 +10,14 @@
 
 double ProjectDate = 0;
 
+bool SaneStoredNumber(double v) {
+    return std::isfinite(v) && std::fabs(v) <= MaxStoredMagnitude;
+}
+
+bool SanePH(double pH) {
+    return pH >= 0 && pH <= 14;
+}
+
 namespace {
 
 // Writing and reading walk the same member list, so the two can never drift apart.
@@ -30,7 +38,7 @@ class FieldReader {
     void f64(double& v) {
         const size_t at = r.offset();
         v = r.Double();
-        if (r.ok() && !std::isfinite(v) && !badNumber) {
+        if (r.ok() && !SaneStoredNumber(v) && !badNumber) {
             badNumber = true;
             badNumberAt = at;
         }
@@ -191,6 +199,11 @@ std::string checkRanges(const ProjectFileHeader& h, const ProjectData& p) {
     if (p.Membrane.Type < 0 || p.Membrane.Type >= static_cast<int>(Membranes.size()))
         return "its membrane type " + std::to_string(p.Membrane.Type) +
                " is outside the membrane table";
+    // The pH turns into powers of ten: outside its scale they overflow.
+    for (double pH : {p.TargetFeedPH, p.TargetConcPH})
+        if (!SanePH(pH)) return "its target pH " + std::to_string(pH) + " is outside 0 to 14";
+    for (const StreamInfo& s : p.StreamCopy)
+        if (!SanePH(s.pH)) return "a stream's pH " + std::to_string(s.pH) + " is outside 0 to 14";
     for (int16_t index : {p.ProductIndex, p.ProductIndex2})
         if (index < 0 || index > h.ProductWorkCount)
             return "its product index " + std::to_string(index) +
@@ -225,7 +238,8 @@ std::string DecodeProjectFile(std::string_view bytes, ProjectFileContents& conte
                ", inside the project record (at least " + std::to_string(io.r.failedAt() + 1) +
                " bytes expected)";
     if (io.badNumber)
-        return "it holds a value that is not a number at byte " + std::to_string(io.badNumberAt);
+        return "it holds a value that is not a number or far beyond any quantity at byte " +
+               std::to_string(io.badNumberAt);
     if (std::string why = checkRanges(scratch->Header, scratch->Project); !why.empty()) return why;
     if (io.r.atEnd()) {
         scratch->SeawaterFlagRead = false;

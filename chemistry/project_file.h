@@ -21,6 +21,15 @@ struct ProjectFileHeader {
 // length would be a little over 5.8 MB.
 constexpr size_t MaxProjectFileBytes = 8u * 1024 * 1024;
 
+// No quantity of a project comes near this magnitude (flows in m3/s, concentrations in mg/l,
+// doses, volumes): a larger stored value is damage, and left in, it would overflow the
+// calculation into values no file can hold.
+constexpr double MaxStoredMagnitude = 1e30;
+// A number the file may hold: finite and within MaxStoredMagnitude.
+bool SaneStoredNumber(double v);
+// A pH on its scale, 0 to 14.
+bool SanePH(double pH);
+
 // The whole file's bytes.
 std::string EncodeProjectFile(const ProjectFileHeader& header, const ProjectData& project,
                               bool seawater);
@@ -34,7 +43,8 @@ struct ProjectFileContents {
 
 // Reads and checks a whole file. On success fills contents and returns ""; otherwise
 // returns why the file was refused (UTF-8, one sentence) and leaves contents untouched.
-// Refused: a file that ends inside the record, a value that is not a finite number, a
+// Refused: a file that ends inside the record, a value that is not a finite number or beyond
+// MaxStoredMagnitude, a pH (target or stream) outside 0 to 14, a
 // unit row or membrane type outside its table, a product index outside the file's own
 // product list, a product count above the record's slots. Bytes after the seawater flag
 // are ignored, as an older save over a longer file leaves them there.

@@ -154,7 +154,9 @@ std::string AskFileDialog(const FileDialogRequest& request) {
     return result.fileName;
 }
 
-const std::string& DialogFileName() { return HeldFileName(); }
+const std::string& DialogFileName() {
+    return HeldFileName();
+}
 
 bool AskSaveChanges() {
     if (!State.ProjectDirty) return true;
@@ -215,6 +217,16 @@ bool SaveProjectFile(const std::string& path) {
     const ProjectFileHeader header{ProgramVersionNumber(ProgramVersion), date,
                                    static_cast<int16_t>(count)};
     const std::string bytes = EncodeProjectFile(header, p, State.SeawaterFlag);
+    // A file the program would refuse to open must not replace the one on disk.
+    {
+        ProjectFileContents check;
+        if (std::string why = DecodeProjectFile(bytes, check); !why.empty()) {
+            Report("The project could not be saved to " + path +
+                   ": the file would be refused when opened again (" + why +
+                   "). The file was not changed and the project is still unsaved.");
+            return false;
+        }
+    }
     const std::string why = ReplaceFileContents(path, bytes);
     if (!why.empty()) {
         Report("The project could not be saved to " + path + ": " + why +

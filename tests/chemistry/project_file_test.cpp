@@ -8,6 +8,7 @@
 #include "chemistry/product_work.h"
 #include "chemistry/project.h"
 #include "chemistry/units.h"
+#include "platform/core/codepage.h"
 #include "tests/chemistry/design_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -336,6 +338,95 @@ TEST_F(ProjectFileTest, EndingBeforeTheSeawaterFlagLoadsAndOldTailsAreIgnored) {
     EXPECT_TRUE(got.SeawaterFlag);
 }
 
+// Random sound records: every field the file holds takes a random value within its range;
+// encoding, decoding and encoding again gives the same bytes.
+TEST_F(ProjectFileTest, RandomRecordsEncodeDecodeAndEncodeByteIdentically) {
+    UseProducts({"HYX 100", "HYX 200", "HYX 300"});
+    std::mt19937 rng(20261214);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto number = [&] {
+        switch (pick(0, 3)) {
+        case 0:
+            return 0.0;
+        case 1:
+            return std::ldexp(pick(-1000000, 1000000), pick(-1074, 50));
+        case 2:
+            return (pick(0, 1) ? -1 : 1) * std::pow(10.0, pick(-300, 29));
+        default:
+            return pick(-1000000, 1000000) / 1024.0;
+        }
+    };
+    auto text = [&](int most) {
+        std::string cp(static_cast<size_t>(pick(0, most)), ' ');
+        for (char& c : cp)
+            c = static_cast<char>(pick(1, 255)); // every byte but NUL, line ends among them
+        return Cp1252ToUtf8(cp);
+    };
+    auto i16 = [&] { return static_cast<int16_t>(pick(-32768, 32767)); };
+    for (int round = 0; round < 60; ++round) {
+        ProjectData p;
+        for (std::string* t : {&p.ProjectName, &p.ClientName, &p.PlantLocation, &p.PreparedBy,
+                               &p.Comments, &p.FeedAnalysisName})
+            *t = text(300);
+        p.UnitTemperature = static_cast<int16_t>(pick(0, 3));
+        p.UnitFlow = static_cast<int16_t>(pick(0, 15));
+        p.UnitPressure = static_cast<int16_t>(pick(0, 11));
+        p.UnitFlux = static_cast<int16_t>(pick(0, 3));
+        for (double* v : {&p.FeedFlow, &p.ConcFlow, &p.PermFlow, &p.RecycleFlow, &p.SysRecoveryPct,
+                          &p.RORecoveryPct, &p.DesignFlux, &p.NominalRejection, &p.TargetConcLSI,
+                          &p.ResidualHardness, &p.Spare1, &p.ConcDose, &p.Spare3, &p.FeedDose,
+                          &p.Spare4, &p.AvgFeedTDS})
+            *v = number();
+        p.TargetFeedPH = pick(0, 1400) / 100.0;
+        p.TargetConcPH = pick(0, 1400) / 100.0;
+        p.Membrane.Type = static_cast<int16_t>(pick(0, static_cast<int>(Membranes.size()) - 1));
+        p.Membrane.Name = text(40);
+        p.Membrane.NaClRejection = number();
+        for (bool& b : p.AcidChoice)
+            b = pick(0, 1);
+        for (bool& b : p.PretreatFlags)
+            b = pick(0, 1);
+        for (double& v : p.ChemDose)
+            v = number();
+        for (ProductWork& w : p.ProductSnapshot) {
+            w.Name = text(30);
+            w.SpecSheetURL = text(80);
+            w.SpecSheetName = text(20);
+            w.SpareInt0 = i16();
+            w.SpareFlag = pick(0, 1);
+            for (double& v : w.Max)
+                v = number();
+            for (auto& row : w.Coef)
+                for (double& v : row)
+                    v = number();
+            for (int16_t& v : w.SpareInts)
+                v = i16();
+        }
+        p.Spare2 = i16(), p.Spare5 = i16(), p.Spare6 = i16(), p.Spare7 = i16();
+        p.ProductIndex = static_cast<int16_t>(pick(0, ProductWorkCount));
+        p.ProductIndex2 = static_cast<int16_t>(pick(0, ProductWorkCount));
+        for (DayTankInfo& t : p.DayTanks)
+            t.Volume = number(), t.ActiveFraction = number();
+        for (IonArray* a : {&p.FeedIons, &p.SoftenedIons, &p.TreatedIons, &p.ConcIons, &p.PermIons,
+                            &p.RecycleIons, &p.IonRejection})
+            for (double& v : *a)
+                v = number();
+        for (StreamInfo& st : p.StreamCopy) {
+            st.Flow = number(), st.Temperature = number(), st.SDI = number();
+            st.pH = pick(0, 1400) / 100.0;
+            for (double& v : st.IonConc)
+                v = number();
+            st.Name = text(30);
+            st.WaterType = i16();
+        }
+        const bool seawater = pick(0, 1);
+        const std::string once = Encode(p, seawater);
+        ProjectFileContents got;
+        ASSERT_EQ(DecodeProjectFile(once, got), "") << "round " << round;
+        EXPECT_EQ(Encode(got.Project, got.SeawaterFlag), once) << "round " << round;
+    }
+}
+
 TEST_F(ProjectFileTest, DamagedOrForeignFilesAreRefused) {
     UseProducts({"HYX 100", "HYX 200"});
     ResetProjectData(Projects[0]);
@@ -395,6 +486,11 @@ TEST_F(ProjectFileTest, DamagedOrForeignFilesAreRefused) {
         {"feed flow not a number", with64(p0 + 8, std::numeric_limits<double>::quiet_NaN())},
         {"stream value infinite",
          with64(good.size() - 3094 + 1074 + 8, std::numeric_limits<double>::infinity())},
+        // Finite but far beyond any quantity: a flipped exponent bit, a typed 1e308.
+        {"feed flow of 1.13e305 m3/s", with64(p0 + 8, 1.13e305)},
+        {"stream ion of 1e308 mg/l", with64(good.size() - 3094 + 1074 + 48, 1e308)},
+        {"stream pH of 15", with64(good.size() - 3094 + 1074 + 24, 15)},
+        {"stream pH negative", with64(good.size() - 3094 + 1074 + 224 + 24, -0.5)},
         {"version not a number", with64(0, std::numeric_limits<double>::quiet_NaN())},
         {"date beyond the year 9999", with64(8, 3.0e6)},
     };

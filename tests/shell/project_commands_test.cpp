@@ -25,7 +25,9 @@
 #include <QLabel>
 
 #include <array>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -455,6 +457,82 @@ TEST_F(ProjectCommands, FailedSaveReportsAndKeepsTheOldFileAndTheChangedMark) {
     Projects[0].Comments.clear();
     EXPECT_EQ(SaveProject(), SaveOutcome::Saved);
     EXPECT_EQ(Bytes(path).size(), longer - 5000);
+}
+
+// A record the reader would refuse is not written: the save is reported and the old file kept,
+// so Save can never replace a good file by one that does not open.
+TEST_F(ProjectCommands, SaveRefusesARecordItCouldNotReopen) {
+    FillProject();
+    const fs::path path = SaveAs("p.hyx");
+    const std::string old = Bytes(path);
+    const struct {
+        const char* what;
+        void (*spoil)(ProjectData&);
+    } cases[] = {
+        {"infinite dose", [](ProjectData& p) { p.FeedDose = INFINITY; }},
+        {"NaN ion", [](ProjectData& p) { p.ConcIons[IonSO4] = NAN; }},
+        {"huge feed flow", [](ProjectData& p) { p.FeedFlow = 1e302; }},
+        {"pH out of range", [](ProjectData& p) { p.StreamCopy[6].pH = 1e6; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProjectData(Projects[0]);
+        NewProjectData();
+        ProjectFile = path.string();
+        FillProject();
+        c.spoil(Projects[0]);
+        messages.clear();
+        messages.answer(MsgResult::OK);
+        EXPECT_EQ(SaveProject(), SaveOutcome::Failed);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_NE(messages.shown()[0].text.find(path.string()), std::string::npos);
+        EXPECT_NE(messages.shown()[0].text.find("refused when opened again"), std::string::npos)
+            << messages.shown()[0].text;
+        EXPECT_EQ(Bytes(path), old);
+        EXPECT_TRUE(State.ProjectDirty);
+    }
+}
+
+// Every project the program saves, it reopens: random records, sound or spoilt, are either saved
+// and open again to the same record, or refused with a message and nothing written.
+TEST_F(ProjectCommands, EveryProjectSavedReopens) {
+    std::srand(12);
+    const double extremes[] = {0, -0.0, 1e-300, -7.5, 1e29, -1e29, 1e31, 1.13e305, INFINITY, NAN};
+    auto number = [&] {
+        return std::rand() % 8 == 0 ? extremes[std::rand() % std::size(extremes)]
+                                    : (std::rand() % 20001 - 10000) / 7.0;
+    };
+    int saved = 0, refused = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        ResetProjectData(Projects[0]);
+        NewProjectData();
+        FillProject();
+        ProjectData& p = Projects[0];
+        for (double* v : {&p.FeedFlow, &p.ConcFlow, &p.SysRecoveryPct, &p.FeedDose, &p.AvgFeedTDS,
+                          &p.ConcIons[IonCa], &p.StreamCopy[0].IonConc[IonNa],
+                          &p.DayTanks[3].Volume, &p.StreamCopy[6].Temperature})
+            if (std::rand() % 3 == 0) *v = number();
+        if (std::rand() % 5 == 0) p.StreamCopy[std::rand() % 9].pH = number();
+        const fs::path path = dir / ("r" + std::to_string(round) + ".hyx");
+        messages.clear();
+        messages.answer(MsgResult::OK);
+        dialogs.choose(path.string());
+        if (SaveProjectAs() != SaveOutcome::Saved) {
+            ++refused;
+            EXPECT_FALSE(fs::exists(path));
+            continue;
+        }
+        ++saved;
+        EXPECT_TRUE(messages.shown().empty());
+        const std::string record = Record(Projects[0]);
+        State.ProjectDirty = false;
+        messages.clear();
+        ASSERT_TRUE(LoadProjectFile(path.string()));
+        EXPECT_EQ(Record(Projects[0]), record);
+    }
+    EXPECT_GT(saved, 5);
+    EXPECT_GT(refused, 3);
 }
 
 TEST_F(ProjectCommands, MenuCommandsAndTheExitQuestionRunTheProjectCommands) {
