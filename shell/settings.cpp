@@ -65,6 +65,14 @@ std::string ReadHeaderText(const ProfileFile& profile, const char* key, const ch
     return PadCharacters(value ? *value : std::string(def), length);
 }
 
+// The normal placement last applied to a window before the window system framed it (frame
+// corner and inner size, in pixels).
+struct AppliedPlacement {
+    const Form* window = nullptr;
+    QRect placement;
+};
+AppliedPlacement applied;
+
 // The main window's placement is kept as the corner of its frame and the size inside the
 // frame: the two values a window takes before the window system has framed it, as at start-up.
 // A saved outer size restored as the inner one would grow the window by its frame every start.
@@ -86,6 +94,8 @@ void ReadPlacement(const ProfileFile& profile, Form& main) {
     left = std::clamp(left, 0, screenWidth - width);
     main.resize(TwipsToPixels(width), TwipsToPixels(height));
     main.moveTwips(left, top);
+    applied = {&main, QRect(QPoint(TwipsToPixels(left), TwipsToPixels(top)),
+                            QSize(TwipsToPixels(width), TwipsToPixels(height)))};
     main.setWindowStateCode(state);
 }
 } // namespace
@@ -147,7 +157,14 @@ bool WriteSettings(const Form* mainWindow) {
         if (state != 0) {
             // Keep the normal placement for when the window is restored.
             const QRect normal = mainWindow->normalGeometry();
-            if (normal.isValid()) {
+            if (applied.window == mainWindow && normal == applied.placement) {
+                // Maximised before it was ever shown normal: the normal geometry is still the
+                // placement as applied, its corner that of the frame.
+                height = PixelsToTwips(normal.height());
+                width = PixelsToTwips(normal.width());
+                top = PixelsToTwips(normal.y());
+                left = PixelsToTwips(normal.x());
+            } else if (normal.isValid()) {
                 // normalGeometry is the inside of the frame.
                 height = PixelsToTwips(normal.height());
                 width = PixelsToTwips(normal.width());

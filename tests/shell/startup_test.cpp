@@ -337,35 +337,39 @@ TEST_F(StartUp, NoPasswordThatOpensTheDatabaseReportsWhy) {
 }
 
 TEST_F(StartUp, StartAndExitCyclesKeepTheMainWindowToThePixel) {
-    WriteBytes(settingsFile(), iniBytes + "State=0\r\nHeight=6000\r\nWidth=9000\r\nTop=750\r\n"
-                                          "Left=1500\r\n");
     const char* keys[] = {"State", "Height", "Width", "Top", "Left"};
-    std::vector<std::string> firstSaved;
-    QRect firstFrame;
-    for (int cycle = 0; cycle < 3; ++cycle) {
-        SCOPED_TRACE("start " + std::to_string(cycle + 1));
-        ResetProgramEnded();
-        wndMain& main = StartProgram();
-        Flush();
-        const QRect frame = main.frameGeometry();
-        EXPECT_TRUE(main.screen()->availableGeometry().contains(frame));
-        if (cycle == 0) {
-            firstFrame = frame;
-            EXPECT_EQ(main.geometry().size(), QSize(600, 400)) << "the saved size inside the frame";
-            EXPECT_EQ(frame.topLeft(), QPoint(100, 50)) << "the saved corner of the frame";
+    for (const char* state : {"0", "2"}) {
+        SCOPED_TRACE(std::string("State=") + state);
+        const std::vector<std::string> placement{state, "6000", "9000", "750", "1500"};
+        std::string ini = iniBytes;
+        for (size_t k = 0; k < placement.size(); ++k)
+            ini += std::string(keys[k]) + "=" + placement[k] + "\r\n";
+        WriteBytes(settingsFile(), ini);
+        QRect firstFrame;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            SCOPED_TRACE("start " + std::to_string(cycle + 1));
+            ResetProgramEnded();
+            wndMain& main = StartProgram();
+            Flush();
+            EXPECT_EQ(main.windowStateCode(), std::stoi(state));
+            const QRect frame = main.frameGeometry();
+            EXPECT_TRUE(main.screen()->availableGeometry().contains(frame));
+            if (cycle == 0) firstFrame = frame;
+            EXPECT_EQ(frame, firstFrame);
+            if (std::string(state) == "0") {
+                EXPECT_EQ(main.geometry().size(), QSize(600, 400)) << "the size inside the frame";
+                EXPECT_EQ(frame.topLeft(), QPoint(100, 50)) << "the corner of the frame";
+            }
+            main.menuItem("menuFileExit")->trigger();
+            ASSERT_TRUE(ProgramEnded());
+            ProfileFile saved;
+            ASSERT_TRUE(saved.load(settingsFile()));
+            std::vector<std::string> values;
+            for (const char* key : keys)
+                values.push_back(saved.get("MAIN", key).value_or("<missing>"));
+            EXPECT_EQ(values, placement);
+            forms::DestroyAll();
+            Flush();
         }
-        EXPECT_EQ(frame, firstFrame);
-        main.menuItem("menuFileExit")->trigger();
-        ASSERT_TRUE(ProgramEnded());
-        ProfileFile saved;
-        ASSERT_TRUE(saved.load(settingsFile()));
-        std::vector<std::string> values;
-        for (const char* key : keys)
-            values.push_back(saved.get("MAIN", key).value_or("<missing>"));
-        if (cycle == 0) firstSaved = values;
-        EXPECT_EQ(values, firstSaved);
-        EXPECT_EQ(values, (std::vector<std::string>{"0", "6000", "9000", "750", "1500"}));
-        forms::DestroyAll();
-        Flush();
     }
 }
