@@ -3,6 +3,7 @@
 #include "chemistry/design_state.h"
 #include "chemistry/fixed_text.h"
 #include "chemistry/message_service.h"
+#include "chemistry/product_work.h"
 #include "chemistry/project.h"
 #include "chemistry/streams.h"
 #include "chemistry/utilities.h"
@@ -332,8 +333,10 @@ void wndMain::menuAnalyticalChemical_Click() {
 void wndMain::menuAnalyticalOptimize_Click() {
     const ProjectData& project = Projects[0];
     std::string name;
-    if (project.ProductIndex >= 0 && project.ProductIndex < ProductSlots)
-        name = Trim(project.ProductSnapshot[project.ProductIndex].Name);
+    // The product the search calculates with: today's list, not the name saved with the project.
+    if (project.ProductIndex >= 0 &&
+        project.ProductIndex < static_cast<int>(ProductWorkList.size()))
+        name = Trim(ProductWorkList[project.ProductIndex].Name);
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -202,8 +202,9 @@ TEST_F(MainWindow, OptimizeNeedsAProduct) {
     EXPECT_EQ(boxes.shown()[0].text, "You must select a HYX product first!");
     EXPECT_EQ(applied, 0) << "the feed is not applied";
 
+    // Saved with an older product list: the prompt names the product the search will use.
     Projects[0].ProductIndex = 2;
-    Projects[0].ProductSnapshot[2].Name = "HYX MORVA 20";
+    Projects[0].ProductSnapshot[2].Name = "Product of an older list";
     for (MsgResult answer : {MsgResult::Cancel, MsgResult::OK}) {
         boxes.clear();
         boxes.answer(answer);
