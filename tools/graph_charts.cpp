@@ -8,10 +8,12 @@
 #include <QChart>
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
@@ -81,10 +83,27 @@ QValueAxis* NewValueAxis(const QString& title, double max) {
     return axis;
 }
 
-// Lays the labels and the marker out over the plot area as it is now.
+// Room at the bottom for the identification line.
+constexpr double IdLineRoom = 22;
+
+// The legend's rows: one entry each, so that a long product name is shown whole.
+double LegendRowHeight(const ChartParts& c) {
+    return QFontMetricsF(c.chart->legend()->font()).height() + 14;
+}
+// The legend's height, with half a row to spare: the legend starts a new column when its
+// entries do not fit the height, which would put a long name beside another.
+double LegendHeight(const ChartParts& c) {
+    return (static_cast<double>(c.chart->legend()->markers().size()) + 0.5) * LegendRowHeight(c);
+}
+
+// Lays the labels, the legend and the marker out over the plot area as it is now.
 void Place(ChartParts& c) {
     const QRectF plot = c.chart->plotArea();
     const QSizeF size = c.chart->size();
+    const double legendHeight = LegendHeight(c);
+    c.chart->legend()->setGeometry(QRectF(8, size.height() - IdLineRoom - legendHeight,
+                                          std::max(0.0, size.width() - 16), legendHeight));
+    c.chart->legend()->update();
     auto place = [&](int label, QPointF at) {
         QGraphicsSimpleTextItem* item = c.labels[label - 1];
         item->setPos(at);
@@ -129,8 +148,9 @@ std::unique_ptr<ChartParts> Build(int k) {
     QChart* chart = c->chart;
     chart->setTitleFont(TextFont(11, true));
     chart->legend()->setFont(TextFont(8));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(8, 4, 8, 22)); // room for the identification line
+    // Laid out by Place under the plot, one entry a row: a legend in one line cuts long names.
+    chart->legend()->detachFromChart();
+    chart->legend()->setAlignment(Qt::AlignLeft);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->resize(600, 450);
 
@@ -214,6 +234,8 @@ std::unique_ptr<ChartParts> Build(int k) {
         c->labels[l] = item;
         c->shown[l] = l == 1; // the identification line shows from the start
     }
+    // Room under the plot for the legend's rows and the identification line.
+    chart->setMargins(QMargins(8, 4, 8, static_cast<int>(IdLineRoom + LegendHeight(*c))));
     ChartParts* raw = c.get();
     QObject::connect(chart, &QChart::plotAreaChanged, chart, [raw] { Place(*raw); });
     Relayout(*c);

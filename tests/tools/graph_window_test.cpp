@@ -19,13 +19,18 @@
 #include "tests/support/widget_input.h"
 #include "tools/graph_charts.h"
 
+#include <QChart>
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QGroupBox>
 #include <QImage>
+#include <QLegend>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -262,6 +267,68 @@ TEST_F(GraphWindow, DesignPointMarkerIsDrawnOnScreenPaperAndFile) {
         EXPECT_GT(MarkerPixels(image), 100);
     }
     SetPrinterService(previous);
+}
+
+namespace {
+// The legend texts as drawn (a text that does not fit is cut and ends in "...").
+QStringList LegendTexts(QGraphicsItem* item) {
+    QStringList out;
+    for (QGraphicsItem* child : item->childItems()) {
+        if (!child->isVisible()) continue;
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(child)) out << text->toPlainText();
+        if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(child)) out << simple->text();
+        out << LegendTexts(child);
+    }
+    return out;
+}
+// Where the legend's texts are drawn, in chart coordinates.
+void TextRects(QGraphicsItem* item, std::vector<QRectF>& out) {
+    for (QGraphicsItem* child : item->childItems()) {
+        if (!child->isVisible()) continue;
+        if (dynamic_cast<QGraphicsTextItem*>(child) ||
+            dynamic_cast<QGraphicsSimpleTextItem*>(child))
+            out.push_back(child->sceneBoundingRect());
+        TextRects(child, out);
+    }
+}
+} // namespace
+
+// Every legend entry is shown whole in the designed window, long product names too.
+TEST_F(GraphWindow, LegendShowsLongNamesWhole) {
+    ProductWorkList[1].Name = "HYX 400 Iron and Manganese Control";
+    Projects[0].ProductSnapshot[1].Name = ProductWorkList[1].Name;
+    dlgGraph& w = Show();
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        w.SSTab1->setCurrentIndex(k);
+        Flush();
+        const QStringList texts = LegendTexts(graph_charts::Chart(k)->legend());
+        QStringList expected;
+        if (k == 0)
+            expected << graph_charts::SeriesName(0, 1) << "WITHOUT ANY HYX PRODUCTS"
+                     << "Maximum Allowable with HYX Products";
+        else
+            expected << "With HYX 400 Iron and Manganese Control" << graph_charts::SeriesName(k, 2);
+        for (const QString& e : expected)
+            EXPECT_TRUE(texts.contains(e))
+                << e.toStdString() << " in " << texts.join(" | ").toStdString();
+        // One entry a row, each inside the chart.
+        std::vector<QRectF> rects;
+        TextRects(graph_charts::Chart(k)->legend(), rects);
+        ASSERT_EQ(rects.size(), static_cast<size_t>(expected.size()));
+        for (size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_LE(rects[i].right(), graph_charts::Chart(k)->size().width());
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(rects[i].intersects(rects[j]));
+            if (i > 0) {
+                EXPECT_NEAR(rects[i].left(), rects[0].left(), 1);
+            }
+        }
+        const QRectF legend = graph_charts::Chart(k)->legend()->geometry();
+        EXPECT_GE(legend.left(), 0);
+        EXPECT_LE(legend.right(), graph_charts::Chart(k)->size().width() + 0.5);
+        EXPECT_LE(legend.bottom(), graph_charts::Chart(k)->size().height() + 0.5);
+    }
 }
 
 TEST_F(GraphWindow, ExportFollowsEveryDrawingAndTheChartsOutliveTheWindow) {
