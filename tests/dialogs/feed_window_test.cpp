@@ -1,7 +1,9 @@
 #include "dialogs/feed_window.h"
 
 #include "chemistry/app_paths.h"
+#include "chemistry/conc_results.h"
 #include "chemistry/design_state.h"
+#include "chemistry/evaluation.h"
 #include "chemistry/feed_analysis.h"
 #include "chemistry/fixed_text.h"
 #include "chemistry/project.h"
@@ -453,6 +455,33 @@ TEST_F(FeedWindow, ApplyStoresTheAnalysisAndRecalculates) {
               views.calls.end());
     EXPECT_EQ(flowsApplied, 1);
     EXPECT_FALSE(feed->btnApply->isEnabled());
+}
+
+// A calcium bicarbonate water at 10 deg C, worked by hand through the carbonate split at 10 deg C,
+// the mass balance at 75 % recovery with the table's rejections, the concentrate's and the
+// permeate's pH from their carbonate at 10 deg C and the concentrate's LSI at 10 deg C. At 25 deg C
+// the concentrate's LSI would be 2.30; with the carbonate split at 10 but the pH worked at 25,
+// the concentrate's pH would be 8.262.
+TEST_F(FeedWindow, TenDegreeFeedIsWorkedAtTenDegrees) {
+    ClearDefaultWater();
+    TypeIon(IonCa, 0, "80.16");
+    TypeIon(IonHCO3, 0, "244.04");
+    Leave(0, "7.8");
+    Leave(1, "10.0");
+    Hooks().ApplyFeed();
+    for (int s : {AppliedFeedStream, RawFeedStream, NetROFeedStream, SoftenedFeedStream,
+                  ConcentrateStream})
+        EXPECT_EQ(Streams[s].Temperature, 10.0) << s;
+    EXPECT_EQ(FeedTemperature, 10.0);
+    EXPECT_NEAR(Streams[RawFeedStream].IonConc[IonCO2], 7.504297, 1e-5);
+    EXPECT_NEAR(Streams[RawFeedStream].IonConc[IonCO3], 0.646506, 1e-5);
+    EXPECT_NEAR(Streams[ConcentrateStream].pH, 8.366961, 1e-5);
+    EXPECT_NEAR(Streams[ProductStream].pH, 6.130899, 1e-5);
+    EXPECT_NEAR(Streams[ConcentrateStream].IonConc[IonCa], 320.1131, 1e-3);
+    EXPECT_NEAR(Streams[ConcentrateStream].IonConc[IonCO3], 12.07657, 1e-4);
+    // The concentrate verdict judges the LSI at 10 deg C.
+    EXPECT_NEAR(SatResult[ScaleLSI], 2.070876, 1e-5);
+    EXPECT_EQ(LastConcVerdict.Species[ScaleLSI][0].Caption, "2.07");
 }
 
 TEST_F(FeedWindow, EmptyAnalysisIsStoredButNotAppliedAndTheEngineerIsSentBack) {
