@@ -333,6 +333,27 @@ TEST_F(FeedWindow, BalancingAddsChlorideWhenCationsExceedAndTakesAPendingEditFir
     EXPECT_EQ(NaAdded, -1.0);
 }
 
+// A carbonate-rich water: Ca 2 meq/l, HCO3 4 meq/l at pH 9.8, whose CO3 (93.50 mg/l after the two
+// refreshes of typing and leaving the pH box, each with the ionic strength of the one before)
+// grows as the added sodium raises the ionic strength. Worked pass by pass from the displayed
+// totals: anions exceed by 5.1162, 0.1784 and 0.0158 meq/l; the Na meq/l cell ends at 5.310400,
+// CO3 at 99.37 mg/l, and the totals at 7.3104 cations against 7.3118 anions.
+TEST_F(FeedWindow, BalancingACarbonateRichWaterTakesUpTheGrowingCarbonate) {
+    ClearDefaultWater();
+    TypeIon(IonCa, 0, "40.08");
+    TypeIon(IonHCO3, 0, "244.04");
+    Leave(0, "9.8");
+    EXPECT_EQ(feed->txtTDS[3]->text(), "93.50");
+    feed->btnBalance->click();
+    EXPECT_EQ(Row(IonNa), (QStringList{"122.09", "5.3104", "265.76"}));
+    EXPECT_NEAR(NaAdded, 5.3104 * 22.99, 1e-9);
+    EXPECT_EQ(ClAdded, -1.0);
+    EXPECT_EQ(feed->txtTDS[3]->text(), "99.37");
+    EXPECT_EQ(feed->txtIons[0]->text(), "7.3104");
+    EXPECT_EQ(feed->txtIons[1]->text(), "7.3118");
+    EXPECT_EQ(feed->btnBalance->text(), "Charges are balanced OK!");
+}
+
 struct BalanceCase {
     int ion;
     const char* meq;   // the only ion entered, in meq/l
