@@ -190,11 +190,13 @@ void dlgChemicals::buildControls() {
     btnCancel->setVisible(false);
     btnApply->setVisible(false);
 
-    Frame6 = frame("Frame6", "Recommendations and usage", 120, 5520, 8280, 1200);
+    // Down to the window's bottom edge: the status takes five lines when it adds the
+    // concentrate's warnings or an acid target not reached.
+    Frame6 = frame("Frame6", "Recommendations and usage", 120, 5520, 8280, 1335);
     lblStatus = label(Frame6, "lblStatus", "Tarnvel recommends - ......");
     lblStatus->setWordWrap(true);
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(lblStatus, 120, 300, 8040, 870);
+    Place(lblStatus, 120, 300, 8040, 1005);
 
     // Handlers: code writes run them as the user's changes do, except while the window
     // itself sets its controls.

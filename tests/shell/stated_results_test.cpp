@@ -5,6 +5,8 @@
 #include "chemistry/design_state.h"
 #include "chemistry/evaluation.h"
 #include "chemistry/fixed_text.h"
+#include "chemistry/design_calc.h"
+#include "chemistry/product_selection.h"
 #include "chemistry/product_work.h"
 #include "chemistry/streams.h"
 #include "dialogs/chemicals_window.h"
@@ -164,8 +166,20 @@ TEST_F(StatedResults, UnreachableAcidTargetIsNotReportedAsMet) {
                   "Target NOT reached: the acid stops at a feed pH of 2.0."),
               std::string::npos)
         << w.lblStatus->text().toStdString();
-    // The status still fits its label.
+    // The status fits its label, also in its longest form: a product unfit at this recovery,
+    // with the longest name in the list, and the acid note.
     EXPECT_LE(w.lblStatus->heightForWidth(w.lblStatus->width()), w.lblStatus->height());
+    ProductStatusInput longest;
+    longest.Project = &Projects[0];
+    for (const ProductWork& product : ProductWorkList)
+        if (product.Name.size() > longest.ProductName.size()) longest.ProductName = product.Name;
+    longest.ProductOK = false;
+    longest.AcidNote = AcidTargetMissedStatus(LastAcidControl);
+    const QString shown = w.lblStatus->text();
+    w.lblStatus->setText(QString::fromStdString(ComputeProductStatus(longest).Status));
+    EXPECT_LE(w.lblStatus->heightForWidth(w.lblStatus->width()), w.lblStatus->height());
+    EXPECT_LE(w.lblStatus->parentWidget()->geometry().bottom(), w.centralWidget()->height());
+    w.lblStatus->setText(shown);
 
     boxes.clear();
     boxes.answer(MsgResult::OK); // the report's own recalculation is a new action
