@@ -47,6 +47,26 @@ bool StartDoseGraph() {
     GraphSweepGuard = false;
     return false;
 }
+
+// What a sweep leaves as it found it besides the record: the points' applies mark the project
+// changed and the flows confirmed.
+struct SweepMarks {
+    bool ProjectDirty = State.ProjectDirty;
+    bool FlowsDefined = State.FlowsDefined;
+};
+
+// The record as it was before the sweep, shown and recalculated once.
+void RestoreAfterSweep(GraphSweepWindows& windows, const ProjectData& backup,
+                       const SweepMarks& marks) {
+    Projects[0] = backup;
+    // The points' flows went into the streams too.
+    for (int k = RawFeedStream; k <= ConcentrateStream; ++k)
+        Streams[k] = backup.StreamCopy[k];
+    SetStreamFlow(AppliedFeedStream, backup.FeedFlow);
+    windows.RestoreDesign();
+    State.ProjectDirty = marks.ProjectDirty;
+    State.FlowsDefined = marks.FlowsDefined;
+}
 } // namespace
 
 void SetGraphDefaults(bool keepGraphType) {
@@ -144,6 +164,7 @@ DoseSweepResult RunRecoverySweep(GraphSweepWindows& windows) {
     if (!StartDoseGraph()) return result;
     const GraphSettingsInfo& s = GraphSettings;
     GraphSweepSaved.GraphBackup = Projects[0];
+    const SweepMarks marks;
     const double r0 = GraphSweepSaved.GraphBackup.SysRecoveryPct;
     result.OutsideLabelShown = r0 < s.RecoveryLow || r0 > s.RecoveryHigh;
     result.MarkerShown = !result.OutsideLabelShown;
@@ -168,8 +189,7 @@ DoseSweepResult RunRecoverySweep(GraphSweepWindows& windows) {
         result.Y.push_back(Projects[0].FeedDose);
     }
 
-    Projects[0] = GraphSweepSaved.GraphBackup;
-    windows.ApplyRecovery(r0);
+    RestoreAfterSweep(windows, GraphSweepSaved.GraphBackup, marks);
     GraphSweepGuard = false;
     State.GraphSweepActive = false; // after the re-apply: it must not mark the graphs stale
     result.Outcome = SweepOutcome::Drawn;
@@ -181,6 +201,7 @@ DoseSweepResult RunFeedPHSweep(GraphSweepWindows& windows) {
     if (!StartDoseGraph()) return result;
     GraphSweepMemory& saved = GraphSweepSaved;
     saved.GraphBackup = Projects[0];
+    const SweepMarks marks;
     const double p0 = saved.GraphBackup.StreamCopy[SoftenedFeedStream].pH;
 
     const ChemicalsChoice found = windows.ReadChemicalsChoice();
@@ -195,9 +216,7 @@ DoseSweepResult RunFeedPHSweep(GraphSweepWindows& windows) {
     State.GraphSweepActive = true;
 
     auto restore = [&] {
-        Projects[0] = saved.GraphBackup;
-        windows.RestoreChemicalsChoice(saved.SavedPHControlMode, saved.SavedAcidOption,
-                                       FormatPattern(saved.SavedFeedPH, "0.00"));
+        RestoreAfterSweep(windows, saved.GraphBackup, marks);
         State.GraphSweepActive = false;
     };
 

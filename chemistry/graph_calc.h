@@ -90,9 +90,9 @@ class GraphSweepWindows {
     virtual void SelectFeedPHControl(int acid) = 0;
     // Writes the feed-pH box and applies the window.
     virtual void ApplyFeedPH(double pH) = 0;
-    // Puts back the options found before the sweep, writes the feed-pH text and applies.
-    virtual void RestoreChemicalsChoice(int pHControlMode, int acidOption,
-                                        const std::string& feedPHText) = 0;
+    // Shows the project record, just put back, in the flows and product-selection windows and
+    // recalculates the design once. Nothing is read back from a box: the record stays exact.
+    virtual void RestoreDesign() = 0;
 };
 
 // How a dose graph request ended.
@@ -116,8 +116,10 @@ struct DoseSweepResult {
 };
 
 // Graph 1 and graph 2. Each keeps a copy of the project record, runs one design calculation
-// per point and puts the record back and re-applies it afterwards. GraphSweepActive is set
-// while points are computed, so that the recalculations leave the graphs marked as drawn.
+// per point, and afterwards puts the record back as it was, shows it and recalculates once.
+// Drawing is no edit: the changed mark and the confirmed flows are left as they were.
+// GraphSweepActive is set while points are computed, so that the recalculations leave the
+// graphs marked as drawn.
 DoseSweepResult RunRecoverySweep(GraphSweepWindows& windows);
 DoseSweepResult RunFeedPHSweep(GraphSweepWindows& windows);
 

@@ -91,6 +91,8 @@ void RecalcAll(RecalcCaller caller) {
     if (caller == RecalcCaller::Chemicals) {
         DisplayConcResults(Projects[0].ProductIndex);
         CalcStreams();
+        // A new product or acid changes the report: the results text follows it.
+        if (v.IsActive(DesignWindow::Results)) v.RefreshResults();
         return;
     }
 

@@ -498,9 +498,10 @@ void dlgChemicals::btnWarnings_Click() {
 void dlgChemicals::lstChem_Click() {
     const int item = lstChem->currentRow();
     if (item < 0 || item + 1 == Projects[0].ProductIndex) return;
-    Projects[0].ProductIndex = static_cast<int16_t>(item + 1);
-    lblProdName->setText(lstChem->item(item)->text());
+    // The apply stores the selection only once the targets pass their checks: a refused click
+    // must not pair this product with the dose of the one still in force.
     btnApply_Click();
+    if (!ValidationFailed) lblProdName->setText(lstChem->item(item)->text());
 }
 
 void dlgChemicals::lstChem_RightMouseDown() {
@@ -584,8 +585,8 @@ void dlgChemicals::formActivate() {
         enableHardness();
     }
     NoChange = false;
-    // The feed is applied again so that the status shows the current design.
-    RunHook(Hooks().ApplyFeed);
+    // A feed changed in its window is applied first, so that the status shows the design.
+    ApplyFeedIfChanged();
     UpdateFormData();
 }
 

@@ -227,6 +227,9 @@ void dlgFeed::buildControls() {
     connect(btnCancel, &QPushButton::clicked, this, &dlgFeed::btnCancel_Click);
     // A click on the box, not the box ticked by the window's own loading.
     connect(chkSeawater, &QCheckBox::clicked, this, &dlgFeed::chkSeawater_Click);
+    // Typing in a box (not the window's own writes) changes the analysis.
+    for (QLineEdit* box : {editText[0], editText[1], editText[2], txtStreamName})
+        connect(box, &QLineEdit::textEdited, this, [this] { analysisEdited_ = true; });
 
     // The saturation panel under the anion half.
     frSaturation = new QGroupBox("Current Feedwater Information", area);
@@ -284,6 +287,7 @@ void dlgFeed::showAppliedFeed() {
     SetStreamName(WorkingFeedStream, GetStreamName(AppliedFeedStream));
     LoadFormData();
     txtTempUnits->setText(Q(GetUnitName(2, TemperatureUnit)));
+    analysisEdited_ = false;
 }
 
 void dlgFeed::formActivate() {
@@ -387,7 +391,10 @@ void dlgFeed::ScaleToTDS() {
     SetStreamPH(WorkingFeedStream, ParseNumber(S(editText[0]->text())));
     SetStreamTemp(WorkingFeedStream,
                   TemperatureToInternal(ParseNumber(S(editText[1]->text())), TemperatureUnit));
+    // A seawater tick not yet applied survives the rescale.
+    const bool seawater = chkSeawater->isChecked();
     LoadFormData();
+    chkSeawater->setChecked(seawater);
 }
 
 void dlgFeed::LoadFormData() {
@@ -421,7 +428,8 @@ void dlgFeed::LoadFormData() {
     txtTempUnits->setText(Q(GetUnitName(2, TemperatureUnit)));
     lblIonicStr->setText(Q(FormatNumber(CalcIonicStrength(IonValues, 17))));
     RefreshTotals();
-    if (State.SeawaterFlag) chkSeawater->setChecked(true);
+    // The box shows the flag that the next apply stores.
+    chkSeawater->setChecked(State.SeawaterFlag);
     formDataLoaded_ = true;
 }
 
@@ -570,6 +578,7 @@ void dlgFeed::btnApply_Click() {
         // flows window's Apply below sends the engineer here.
     } else {
         checkAndStore();
+        analysisEdited_ = false;
         markApplied();
         if (!State.LoadingProject) {
             RecalcAll(RecalcCaller::Feed);
@@ -591,9 +600,13 @@ void dlgFeed::btnOk_Click() {
     // cell refused as no number keeps the window open.
     if (EditPending && !endPendingEdit()) return;
     checkAndStore();
+    analysisEdited_ = false;
     hideForm();
     markApplied();
     if (!State.LoadingProject) RecalcAll(RecalcCaller::Feed);
+    // OK takes the seawater box as Apply does: the box never shows a flag that is not the
+    // design's.
+    State.SeawaterFlag = chkSeawater->isChecked();
     FeedActive = false;
     btnApply->setEnabled(false);
     RunHook(Hooks().ApplyFlows);
@@ -603,6 +616,11 @@ void dlgFeed::btnBalance_Click() {
     if (EditPending) endPendingEdit();
     BalanceCharges();
     placeholderShown_ = false;
+    // The window now holds another analysis than the applied one: the commands that apply the
+    // feed when it is not applied must take the balanced water.
+    analysisEdited_ = true;
+    State.FeedApplied = false;
+    EnableApply();
 }
 
 void dlgFeed::btnCancel_Click() {
@@ -626,6 +644,7 @@ void dlgFeed::btnLoad_Click() {
     State.SeawaterFlag = GetStreamWaterType(WorkingFeedStream) == 1;
     LoadFormData();
     ClearFeedBalance();
+    analysisEdited_ = true;
 }
 
 void dlgFeed::btnSave_Click() {
@@ -647,6 +666,7 @@ void dlgFeed::btnSave_Click() {
 }
 
 void dlgFeed::chkSeawater_Click() {
+    analysisEdited_ = true;
     btnApply->setEnabled(true);
     State.FeedApplied = false;
 }
@@ -683,6 +703,7 @@ void dlgFeed::gridIons_KeyPress(int index, int keyAscii) {
         EditPending = true;
     }
     ShowCellText(EditGrid, EditColumn, EditRow, CellText);
+    analysisEdited_ = true;
     State.FeedApplied = false;
 }
 
@@ -811,6 +832,10 @@ void InstallFeedWindow() {
         feed.setFocus();
     };
     hooks.ApplyFeed = [] { forms::Get<dlgFeed>().ApplyFromOutside(); };
+    hooks.FeedEdited = [] {
+        const dlgFeed* feed = forms::Find<dlgFeed>();
+        return feed && feed->analysisEdited();
+    };
     hooks.FeedLoaded = [] { return FeedLoaded; };
     hooks.FeedActive = [] { return FeedActive; };
     hooks.HideFeed = [] {

@@ -116,6 +116,12 @@ class dlgFeed : public Form {
     bool formDataLoaded_ = false;
     // The window shows the small balanced water of an empty analysis that nobody entered.
     bool placeholderShown_ = false;
+    // The window holds an analysis the engineer changed since it showed or stored the applied
+    // one: the windows that need the applied feed apply it first.
+    bool analysisEdited_ = false;
+
+  public:
+    bool analysisEdited() const { return analysisEdited_; }
 };
 
 // Puts the feed window into the shell's hooks and the data windows UnloadDataForms closes.

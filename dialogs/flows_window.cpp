@@ -494,6 +494,14 @@ void dlgFlows::ConvertFluxBox() {
     lblFluxUnits->setText(Q("Design Flux " + GetUnitName(4, FluxUnit)));
 }
 
+void dlgFlows::ShowRecord() {
+    WorkingFlowsFromRecord(Projects[0], FlowUnit);
+    State.FlowUnitsConverting = true;
+    WriteFlowBoxes();
+    State.FlowUnitsConverting = false;
+    EstimateProductAndReject();
+}
+
 // ---- Apply, OK and the hidden units button -------------------------------------------------
 
 void dlgFlows::btnApply_Click() {

@@ -53,6 +53,8 @@ class dlgFlows : public Form {
     void CalcFlows(FlowField which);
     void InitializeForm();
     void UpdateForm();
+    // Shows the project record's flows and recoveries, storing nothing.
+    void ShowRecord();
     // Apply and OK.
     void btnApply_Click();
     void btnOK_Click();

@@ -259,7 +259,7 @@ void dlgConc::formActivate() {
     } else {
         hideForm();
     }
-    RunHook(Hooks().ApplyFeed);
+    ApplyFeedIfChanged();
     LoadFormData();
     ShowTemperatureUnit();
 }

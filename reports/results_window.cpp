@@ -85,7 +85,7 @@ void wndResults::formLoad() {
 
 void wndResults::formActivate() {
     ResultsActive = true;
-    RunHook(Hooks().ApplyFeed);
+    ApplyFeedIfChanged();
     RefreshResults();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "chemistry/design_state.h"
 #include "platform/qt/form.h"
 #include "shell/main_window.h"
 #include "shell/shell_hooks.h"
@@ -21,6 +22,11 @@ std::function<void(int)> endHandler;
 ShellHooks& Hooks() {
     static ShellHooks hooks;
     return hooks;
+}
+
+void ApplyFeedIfChanged() {
+    const ShellHooks& h = Hooks();
+    if (!State.FeedApplied || (h.FeedEdited && h.FeedEdited())) RunHook(h.ApplyFeed);
 }
 
 std::string VersionLabel() {

@@ -23,6 +23,8 @@ struct ShellHooks {
 
     // The feed window's Apply, run by commands that need the applied feed.
     std::function<void()> ApplyFeed;
+    // True while the feed window holds an analysis the engineer changed and has not applied.
+    std::function<bool()> FeedEdited;
     // The feed window as the calculation reaches it: its flags, hiding it, and its temperature
     // box and unit label (which a change of units converts).
     std::function<bool()> FeedLoaded;
@@ -79,6 +81,11 @@ struct ShellHooks {
 };
 
 ShellHooks& Hooks();
+
+// What the result windows run when they are activated: the feed window's Apply, only when the
+// feed is not applied or the window holds another analysis. Viewing never re-applies an
+// applied feed, so it neither changes the design nor marks the project changed.
+void ApplyFeedIfChanged();
 
 template <class F, class... Args> void RunHook(const F& hook, Args&&... args) {
     if (hook) hook(std::forward<Args>(args)...);

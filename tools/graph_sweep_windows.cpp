@@ -1,5 +1,6 @@
 #include "tools/graph_sweep_windows.h"
 
+#include "chemistry/recalc.h"
 #include "chemistry/utilities.h"
 #include "dialogs/chemicals_window.h"
 #include "dialogs/flows_window.h"
@@ -7,8 +8,6 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
-
-#include <algorithm>
 
 namespace {
 QString Q(const std::string& text) {
@@ -50,12 +49,11 @@ class ProgramWindows final : public GraphSweepWindows {
         forms::Get<dlgChemicals>().btnApply_Click();
     }
 
-    void RestoreChemicalsChoice(int pHControlMode, int acidOption,
-                                const std::string& feedPHText) override {
-        forms::Get<dlgChemicals>().rbPH[std::clamp(pHControlMode, 0, 3)]->setChecked(true);
-        forms::Get<dlgChemicals>().rbAcid[std::clamp(acidOption, 0, 2)]->setChecked(true);
-        forms::Get<dlgChemicals>().TextFeedPH->setText(Q(feedPHText));
-        forms::Get<dlgChemicals>().btnApply_Click();
+    void RestoreDesign() override {
+        if (dlgFlows* flows = forms::Find<dlgFlows>()) flows->ShowRecord();
+        // The full recalculation shows the record's choices in the product-selection window
+        // before it evaluates the product.
+        RecalcAll(RecalcCaller::Flows);
     }
 };
 } // namespace

@@ -236,7 +236,7 @@ void dlgGraph::formLoad() {
 
 void dlgGraph::formActivate() {
     QPointer<dlgGraph> self(this);
-    RunHook(Hooks().ApplyFeed);
+    ApplyFeedIfChanged();
     if (!self) return;
     GraphActive = true;
     const bool recovery = GraphSettings.GraphType == 1;

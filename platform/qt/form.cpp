@@ -32,8 +32,14 @@ int ScreenHeightTwips() {
     return PixelsToTwips(ScreenRect().height());
 }
 
+namespace {
+int doEventsDepth = 0;
+}
+
 void DoEvents() {
+    ++doEventsDepth;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --doEventsDepth;
 }
 
 WaitCursor::WaitCursor() {
@@ -76,9 +82,21 @@ class ActivationTracker final : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow())
-            schedule();
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) schedule();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+            // The click or key that activated a window comes after its activate step: the
+            // window's refresh must never overwrite what the click does.
+            if (pending_ && watched->isWidgetType()) evaluate();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
@@ -97,6 +115,18 @@ class ActivationTracker final : public QObject {
     }
 
     void evaluate() {
+        // Never in the middle of a handler that lets paint and timer events through: its
+        // window's controls would be refreshed under it. The next user input or the event
+        // loop runs it.
+        if (doEventsDepth > 0) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (pending_) evaluate();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         pending_ = false;
         if (QWidget* window = QApplication::activeWindow()) activate(formOfWindow(window));
     }

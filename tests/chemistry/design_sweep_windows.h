@@ -54,9 +54,9 @@ class DesignWindows : public GraphSweepWindows {
         p.TargetFeedPH = pH;
         Recalculate();
     }
-    void RestoreChemicalsChoice(int mode, int acidOption, const std::string& text) override {
-        calls.push_back("restore " + std::to_string(mode) + " " + std::to_string(acidOption) + " " +
-                        text);
+    void RestoreDesign() override {
+        calls.push_back("restore");
+        SetWorkingFlowsFrom(Projects[0]);
         Recalculate();
     }
 

@@ -233,9 +233,9 @@ TEST_F(GraphSweep, DoseAgainstRecoveryFollowsTheBaseCurve) {
     EXPECT_TRUE(r.MarkerShown);
     EXPECT_EQ(r.MarkerX, 75);
     EXPECT_FALSE(r.OutsideLabelShown);
-    // Twelve points, then the design recovery once more.
+    // Twelve points, then the design put back.
     ASSERT_EQ(windows.calls.size(), 13u);
-    EXPECT_EQ(windows.calls.back(), "recovery 75");
+    EXPECT_EQ(windows.calls.back(), "restore");
     ExpectDesignAsBefore(before);
 
     // A design at 75 %: the first point of a sweep from 75 is the design's dose.
@@ -305,8 +305,8 @@ TEST_F(GraphSweep, DoseAgainstFeedPHWithAcidAndRestore) {
     EXPECT_TRUE(r.MarkerShown);
     EXPECT_EQ(r.MarkerX, 7.8);
     EXPECT_FALSE(r.OutsideLabelShown);
-    EXPECT_EQ(windows.calls, (std::vector<std::string>{"read choice", "feed pH control, acid 1",
-                                                       "restore 1 0 7.25"}));
+    EXPECT_EQ(windows.calls,
+              (std::vector<std::string>{"read choice", "feed pH control, acid 1", "restore"}));
     ExpectDesignAsBefore(before);
     EXPECT_EQ(GraphSweepSaved.SavedFeedPH, 7.25);
 }
@@ -321,7 +321,7 @@ TEST_F(GraphSweep, FeedPHSweepTakesHydrochloricAcidWhenChosen) {
     const DoseSweepResult r = RunFeedPHSweep(windows);
     EXPECT_EQ(r.AcidSeriesLabel, "Hydrochloric Acid");
     EXPECT_EQ(windows.calls[1], "feed pH control, acid 2");
-    EXPECT_EQ(windows.calls.back(), "restore 3 2 0.00");
+    EXPECT_EQ(windows.calls.back(), "restore");
     ExpectDesignAsBefore(before);
 }
 
@@ -351,7 +351,7 @@ TEST_F(GraphSweep, RefusalsLeaveTheDesign) {
                   "feed. The graph has not been completed.");
         EXPECT_EQ(messages.shown()[0].icon, MsgIcon::None);
         EXPECT_TRUE(r.X.empty());
-        EXPECT_EQ(windows.calls.back(), "restore 1 0 7.25");
+        EXPECT_EQ(windows.calls.back(), "restore");
         EXPECT_EQ(Projects[0].StreamCopy[SoftenedFeedStream].pH, 7.8);
         ExpectDesignAsBefore(before);
     }
@@ -382,7 +382,10 @@ TEST_F(GraphSweep, SweepKeepsGraphsDrawnWhilePointsAreComputed) {
         ChemicalsChoice ReadChemicalsChoice() override { return {}; }
         void SelectFeedPHControl(int) override {}
         void ApplyFeedPH(double) override {}
-        void RestoreChemicalsChoice(int, int, const std::string&) override {}
+        void RestoreDesign() override {
+            active.push_back(State.GraphSweepActive);
+            guard.push_back(GraphSweepGuard);
+        }
     } probe;
     GraphSettings.RecoveryPoints = 5;
     RunRecoverySweep(probe);

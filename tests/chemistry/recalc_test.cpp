@@ -123,12 +123,13 @@ TEST_F(Recalc, UnitsCallerLeavesUnloadedWindowsAlone) {
     EXPECT_EQ(LastFlowUnit, 4);
 }
 
+// Besides the results text, which follows every change of the design.
 TEST_F(Recalc, ProductSelectionCallerOnlyJudgesAndCalculates) {
     views.loaded = {DesignWindow::Chemicals, DesignWindow::Conc, DesignWindow::Graph};
     views.active = {DesignWindow::Graph, DesignWindow::Results};
     Projects[0].AcidChoice = {false, true};
     RecalcAll(RecalcCaller::Chemicals);
-    EXPECT_EQ(views.calls, Calls{"ShowConcVerdict"});
+    EXPECT_EQ(views.calls, (Calls{"ShowConcVerdict", "RefreshResults"}));
     EXPECT_FALSE(State.ProjectDirty);
     EXPECT_TRUE(GraphDrawn[1]);
     // The treatment chain ran after the verdict.

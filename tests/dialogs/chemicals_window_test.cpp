@@ -584,8 +584,11 @@ TEST_F(ChemicalsWindow, RightClickOpensTheSelectedProductsDataSheet) {
 }
 
 // The menu command sets the active flag before it shows the window; activated without it the
-// window hides itself. Activation applies the feed and re-reads the pretreatment.
+// window hides itself. Activation applies a feed changed in the feed window (never the applied
+// feed again: viewing changes nothing) and re-reads the pretreatment.
 TEST_F(ChemicalsWindow, ShownByTheCommandHiddenWhenNotAskedFor) {
+    bool feedEdited = true;
+    Hooks().FeedEdited = [&feedEdited] { return feedEdited; };
     Hooks().ShowChemicals();
     dlgChemicals* w = forms::Find<dlgChemicals>();
     ASSERT_NE(w, nullptr);
@@ -602,6 +605,11 @@ TEST_F(ChemicalsWindow, ShownByTheCommandHiddenWhenNotAskedFor) {
     EXPECT_FALSE(w->isShown());
     EXPECT_EQ(feedApplied, 2);
     EXPECT_TRUE(w->chkPretreat[1]->isChecked());
+
+    feedEdited = false;
+    forms::Get<OtherWindow>().showForm();
+    w->showForm();
+    EXPECT_EQ(feedApplied, 2);
 }
 
 // The calculation reaches the window through the program's views.

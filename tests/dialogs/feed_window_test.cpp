@@ -308,7 +308,9 @@ TEST_F(FeedWindow, BalancingAddsSodiumWhenAnionsExceed) {
     EXPECT_EQ(ClAdded, -1.0);
     EXPECT_TRUE(FeedBalanced);
     EXPECT_EQ(feed->btnBalance->text(), "Charges are balanced OK!");
-    EXPECT_TRUE(State.FeedApplied); // Balance stores nothing
+    // Balance stores nothing, and leaves the balanced water to be applied.
+    EXPECT_FALSE(State.FeedApplied);
+    EXPECT_TRUE(feed->analysisEdited());
     EXPECT_EQ(Streams[AppliedFeedStream].IonConc[IonNa], 0.0);
     EXPECT_EQ(feed->EditColumn, 1);
 }
@@ -584,7 +586,8 @@ TEST_F(FeedWindow, OkWithAPendingEditTakesTheCellAndApplies) {
     EXPECT_EQ(flowsApplied, 1);
 }
 
-TEST_F(FeedWindow, SeawaterBoxIsTakenByApplyNotByOk) {
+// OK takes the box as Apply does: the box never shows a flag the design does not have.
+TEST_F(FeedWindow, SeawaterBoxIsTakenByApplyAndOk) {
     EXPECT_FALSE(State.SeawaterFlag);
     State.FeedApplied = true;
     feed->btnApply->setEnabled(false);
@@ -596,12 +599,13 @@ TEST_F(FeedWindow, SeawaterBoxIsTakenByApplyNotByOk) {
     feed->btnOk->click();
     EXPECT_FALSE(feed->isShown());
     EXPECT_FALSE(FeedActive);
-    EXPECT_FALSE(State.SeawaterFlag);
+    EXPECT_TRUE(State.SeawaterFlag);
     EXPECT_TRUE(State.FeedApplied);
     EXPECT_EQ(flowsApplied, 1);
 
+    feed->chkSeawater->click();
     Hooks().ApplyFeed();
-    EXPECT_TRUE(State.SeawaterFlag);
+    EXPECT_FALSE(State.SeawaterFlag);
     EXPECT_EQ(flowsApplied, 2);
 }
 
@@ -814,8 +818,8 @@ TEST_F(FeedWindow, WaterFileSavedAndLoadedBack) {
     EXPECT_EQ(Streams[AppliedFeedStream].IonConc, applied);
 }
 
-// A file of water type 0 clears the flag but leaves a ticked box ticked: the next Apply takes it.
-TEST_F(FeedWindow, FreshWaterFileClearsTheFlagButNotTheBox) {
+// A file of water type 0 clears the flag and the box with it: the next Apply keeps it clear.
+TEST_F(FeedWindow, FreshWaterFileClearsTheFlagAndTheBox) {
     ScriptedFileDialogs dialogs;
     const std::string path = dir.file("fresh.h2o");
     dialogs.choose(path);
@@ -826,9 +830,9 @@ TEST_F(FeedWindow, FreshWaterFileClearsTheFlagButNotTheBox) {
     dialogs.choose(path);
     feed->btnLoad->click();
     EXPECT_FALSE(State.SeawaterFlag);
-    EXPECT_TRUE(feed->chkSeawater->isChecked());
+    EXPECT_FALSE(feed->chkSeawater->isChecked());
     Hooks().ApplyFeed();
-    EXPECT_TRUE(State.SeawaterFlag);
+    EXPECT_FALSE(State.SeawaterFlag);
 }
 
 TEST_F(FeedWindow, WaterFileErrorsChangeNothing) {

@@ -328,6 +328,7 @@ TEST_F(UnitChange, OkWithoutAChangeKeepsEveryUnit) {
 
 // A rejection typed without leaving the box is taken as the percent it means by whatever
 // stores the flows next, a spin button included (it takes no focus, so the box is never left).
+// Opening another window stores nothing: viewing never applies the feed or the flows again.
 TEST_F(UnitChange, TypedRejectionIsStoredAsAPercentByEveryPath) {
     struct Case {
         const char* name;
@@ -339,7 +340,6 @@ TEST_F(UnitChange, TypedRejectionIsStoredAsAPercentByEveryPath) {
         {"system recovery down",
          [](UnitChange&, dlgFlows& w) { w.SpinSysRecov->downButton()->click(); }},
         {"flows Apply", [](UnitChange&, dlgFlows& w) { w.btnApply->click(); }},
-        {"product selection", [](UnitChange& t, dlgFlows&) { t.OpenProductSelection(); }},
     };
     for (const Case& c : cases) {
         for (const char* typed : {"99.5", "99.5%"}) {

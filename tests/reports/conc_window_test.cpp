@@ -359,12 +359,14 @@ TEST_F(ConcWindow, LoadShowsTheLastVerdictWithoutComputingAgain) {
 
 TEST_F(ConcWindow, ShowHideCloseAndFlags) {
     VerdictDesign();
+    // The feed window holds a change: activation applies it first.
+    Hooks().FeedEdited = [] { return true; };
     Hooks().ShowConc();
     dlgConc* w = forms::Find<dlgConc>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isShown());
     EXPECT_TRUE(ConcActive);
-    EXPECT_EQ(feedApplied, 1) << "activation applies the feed";
+    EXPECT_EQ(feedApplied, 1) << "activation applies the changed feed";
     EXPECT_TRUE(views.IsLoaded(DesignWindow::Conc));
     EXPECT_TRUE(views.IsActive(DesignWindow::Conc));
 

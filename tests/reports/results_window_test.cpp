@@ -95,12 +95,14 @@ TEST_F(ResultsWindow, RefreshBuildsTheReportTextAndLoadsHidden) {
 }
 
 TEST_F(ResultsWindow, ShowOkCloseAndRecalculation) {
+    // The feed window holds a change: activation applies it first.
+    Hooks().FeedEdited = [] { return true; };
     Hooks().ShowResults();
     wndResults* w = forms::Find<wndResults>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isShown());
     EXPECT_TRUE(ResultsActive);
-    EXPECT_EQ(feedApplied, 1) << "activation applies the feed";
+    EXPECT_EQ(feedApplied, 1) << "activation applies the changed feed";
     EXPECT_TRUE(views.IsLoaded(DesignWindow::Results));
     EXPECT_TRUE(views.IsActive(DesignWindow::Results));
     EXPECT_EQ(w->leftTwips(), 0) << "placed at the top left";

@@ -182,9 +182,9 @@ TEST_F(StatedResults, UnreachableAcidTargetIsNotReportedAsMet) {
     w.lblStatus->setText(shown);
 
     boxes.clear();
-    boxes.answer(MsgResult::OK); // the report's own recalculation is a new action
+    // Viewing the report recalculates nothing, so it tells nothing again.
     const std::vector<std::string> lines = ReportLines();
-    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(LineStarting(lines, "pH Control Method:"),
               "pH Control Method:          You specified a concentrate pH of:               6.5");
     EXPECT_EQ(LineStarting(lines, "Target NOT reached:"),

@@ -128,14 +128,14 @@ TEST_F(GraphWindow, ActivationDrawsAllThreeGraphsAndExportsThem) {
     const ProjectData before = Projects[0];
     dlgGraph& w = Show();
 
-    EXPECT_EQ(feedApplied, 1);
+    EXPECT_EQ(feedApplied, 0) << "an applied feed is never applied again by viewing";
     EXPECT_TRUE(GraphLoaded);
     EXPECT_TRUE(GraphActive);
     EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{true, true, true}));
     EXPECT_TRUE(State.ChemApplied);
     EXPECT_EQ(w.windowTitle(), "HYX Tarnvel");
-    // 12 recovery points and the re-apply; the wait cursor throughout.
-    EXPECT_EQ(waitCursor, std::vector<bool>(13, true));
+    // 12 recovery points; the wait cursor throughout.
+    EXPECT_EQ(waitCursor, std::vector<bool>(12, true));
 
     // The design is the one before the sweeps.
     EXPECT_EQ(Projects[0].SysRecoveryPct, before.SysRecoveryPct);
@@ -400,7 +400,7 @@ TEST_F(GraphWindow, OkAfterAllThreeDrawnOffersTheGraphPage) {
     // Shown again: every activation draws afresh.
     GraphDrawn = {false, false, false};
     Show();
-    EXPECT_EQ(feedApplied, 2);
+    EXPECT_EQ(feedApplied, 0);
     EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{true, true, true}));
 }
 
@@ -414,7 +414,7 @@ TEST_F(GraphWindow, QuickViewRequestDuringSweepDrawsNothing) {
         drawn.push_back(GraphDrawn[0]);
     };
     w.DisplayGraph(1);
-    EXPECT_EQ(drawn, std::vector<bool>(13, false));
+    EXPECT_EQ(drawn, std::vector<bool>(12, false));
     windows.duringPoint = nullptr;
     w.DisplayGraph(0);
     EXPECT_TRUE(GraphDrawn[0]);
@@ -729,9 +729,8 @@ TEST_F(GraphSweepThroughWindows, DoseAgainstRecoveryAndFeedPHThenTheDesignAgain)
     EXPECT_EQ(graph_charts::SeriesName(2, 2), "Sulfuric Acid");
     EXPECT_EQ(chem.rbPH[0]->isChecked(), modeBefore);
     EXPECT_EQ(chem.rbAcid[0]->isChecked(), acidBefore);
-    // The box gets its value back in the form "0.00".
-    EXPECT_EQ(chem.TextFeedPH->text(), QString::fromStdString(FormatPattern(
-                                           ParseNumber(feedPHBefore.toStdString()), "0.00")));
+    // The box shows the record's target again, never a rounded form of it.
+    EXPECT_EQ(chem.TextFeedPH->text(), feedPHBefore);
     EXPECT_EQ(Projects[0].AcidChoice, design.AcidChoice);
     EXPECT_EQ(Projects[0].PHControlMode, design.PHControlMode);
     EXPECT_NEAR(Projects[0].FeedDose, design.FeedDose, 1e-9);
