@@ -160,17 +160,19 @@ TEST_F(FlowEstimateTest, FullRejectionLabelsAndNothingElse) {
     EXPECT_EQ(Projects[0].AvgFeedTDS, recordBefore.AvgFeedTDS);
 }
 
-// The estimate is the mass balance's own iteration.
+// The estimate runs the mass balance's iteration: for the sodium chloride feed at 75 % with the
+// table's rejections (0.9925 for both), worked pass by pass from the log mean of feed and
+// concentrate until the permeate total settles within 1 %.
 TEST_F(FlowEstimateTest, SameAsTheMassBalance) {
-    const MassBalanceResult expected = SolveMassBalance(CurrentMassBalanceInput());
     FlowEstimate e = EstimateProductAndReject();
     ASSERT_TRUE(e.Valid);
-    for (int i = 0; i <= 16; ++i) {
-        EXPECT_EQ(PermIons[i], expected.Perm[i]) << i;
-        EXPECT_EQ(ConcIons[i], expected.Conc[i]) << i;
-    }
-    EXPECT_EQ(e.PermTDS, FormatNumber(expected.PermTDS));
-    EXPECT_GT(expected.PermTDS, 0);
+    EXPECT_NEAR(PermIons[IonNa], 6.337529701627822, 1e-6);
+    EXPECT_NEAR(PermIons[IonCl], 9.772103500273099, 1e-6);
+    EXPECT_NEAR(ConcIons[IonNa], 1554.5874108951166, 1e-5);
+    EXPECT_NEAR(ConcIons[IonCl], 2397.0836894991808, 1e-5);
+    EXPECT_EQ(e.FeedTDS, "1,000.0");
+    EXPECT_EQ(e.PermTDS, "16.1");    // 16.1096
+    EXPECT_EQ(e.ConcTDS, "3,952");   // 3951.671, no decimals from 1000 on
 }
 
 TEST_F(FlowEstimateTest, InvalidInputsShowNotEntered) {

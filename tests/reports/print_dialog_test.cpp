@@ -259,6 +259,21 @@ TEST_F(PrintDialog, OkPrintsTheChosenSectionsOnTheChosenPrinter) {
     }
 }
 
+// The current printer is the second in the list: the dialog opens on it and OK prints on it.
+TEST_F(PrintDialog, OpensOnTheCurrentPrinterWhereverItStandsInTheList) {
+    ASSERT_TRUE(printers.setCurrentPrinter(PdfPrinterName));
+    PrintOptions = {false, true, false, false};
+    ShowDialog([&](dlgPrint& d) {
+        EXPECT_EQ(d.cbPrinters->currentIndex(), 1);
+        EXPECT_EQ(d.cbPrinters->currentText(), "PDF file");
+        d.btnOk->click();
+    });
+    EXPECT_EQ(printers.currentPrinter(), "PDF file");
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(PageHas(pages[0], "System Information"));
+}
+
 TEST_F(PrintDialog, CancelAndNothingChosenPrintNothing) {
     // Cancel keeps the choices and the printer from before, whatever was clicked.
     PrintOptions = {false, true, false, false};
