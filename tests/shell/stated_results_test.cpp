@@ -2,10 +2,10 @@
 // cannot back. Driven through the whole program as the engineer meets it.
 #include "chemistry/carbonate.h"
 #include "chemistry/conc_results.h"
+#include "chemistry/design_calc.h"
 #include "chemistry/design_state.h"
 #include "chemistry/evaluation.h"
 #include "chemistry/fixed_text.h"
-#include "chemistry/design_calc.h"
 #include "chemistry/product_selection.h"
 #include "chemistry/product_work.h"
 #include "chemistry/streams.h"
