@@ -27,6 +27,23 @@ std::string IonMgPattern(int ion) {
     return TracesIon(ion) ? "##0.0000" : "####0.00";
 }
 
+namespace {
+std::string BeyondAnyWater(const char* what) {
+    return std::string(what) +
+           " above 1,000,000 mg/l is more than a litre of water can hold: the entry was not taken.";
+}
+} // namespace
+
+std::string IonEntryRefusal(int ion, int column, const std::string& text) {
+    const CellCommit c = CommitIonText(ion, column, text);
+    if (!c.Taken || std::fabs(c.Mg) <= MaxIonConcentration) return std::string();
+    return BeyondAnyWater("An ion concentration");
+}
+
+std::string TdsEntryRefusal(double tds) {
+    return std::fabs(tds) <= MaxIonConcentration ? std::string() : BeyondAnyWater("A TDS");
+}
+
 CellCommit CommitIonText(int ion, int column, const std::string& text) {
     CellCommit c;
     const double v = ReadTypedNumber(text).value_or(0.0);

@@ -40,6 +40,12 @@ struct CellCommit {
 };
 CellCommit CommitIonText(int ion, int column, const std::string& text);
 
+// Why a typed cell text is refused although it is a number: its mg/l value lies beyond
+// MaxIonConcentration (or is no finite number once converted). "" when it may be taken.
+std::string IonEntryRefusal(int ion, int column, const std::string& text);
+// The same for a TDS typed to rescale the analysis.
+std::string TdsEntryRefusal(double tds);
+
 // The mg/l text the window commits when it loads an ion (two decimals, four for Ba and Sr).
 std::string IonLoadText(int ion, double mg);
 

@@ -6,6 +6,8 @@
 
 constexpr int IonCount = 18;
 using IonArray = std::array<double, IonCount>;
+// A litre of water weighs a million mg: no ion or total of a water comes above this (mg/l).
+constexpr double MaxIonConcentration = 1e6;
 
 // Ion indices; the order binds every concentration array and the water-analysis files.
 enum IonIndex : int16_t {

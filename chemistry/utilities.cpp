@@ -486,6 +486,18 @@ double ParseNumber(const std::string& text) {
     return v.value_or(0.0);
 }
 
+double ParseEntry(const std::string& text) {
+    const double v = ParseNumber(text);
+    if (std::fabs(v) <= MaxEntryMagnitude) return v;
+    // Left in, it overflows the calculation into results no project file can hold.
+    ShowBox("HYX Dose System Information",
+            "The number " + text +
+                " is too large for any input of this program.  An input value of zero will be "
+                "assumed.",
+            MsgButtons::OK, MsgIcon::Exclamation);
+    return 0;
+}
+
 int16_t ParseInteger(const std::string& text) {
     std::optional<double> v = ReadLocaleNumber(text);
     if (!v) return 0;

@@ -46,6 +46,13 @@ std::optional<double> ReadLocaleNumber(std::string_view text);
 // as 0; text up to the first "%" is divided by 100; anything else that is not a number shows
 // message 3 and reads as 0.
 double ParseNumber(const std::string& text);
+
+// No entry of the program comes near this magnitude in any unit (a flow of 1e15 ml/min is a
+// thousand times the largest plant).
+constexpr double MaxEntryMagnitude = 1e15;
+// ParseNumber for a quantity the engineer enters (flows, doses, volumes): a number beyond
+// MaxEntryMagnitude is refused with a message and reads as 0, as a non-number does.
+double ParseEntry(const std::string& text);
 // The value ParseNumber gives, without its message: nullopt where ParseNumber would show
 // message 3 (the text is no number).
 std::optional<double> ReadTypedNumber(const std::string& text);

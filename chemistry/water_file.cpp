@@ -19,18 +19,45 @@ bool setNumber(ProfileFile& file, const char* section, const std::string& key, d
 }
 } // namespace
 
-bool ReadStreamFile(int stream, const std::string& path) {
+bool ReadStreamFile(int stream, const std::string& path, std::string* refusal) {
     if (!validStream(stream)) return false;
     ProfileFile file;
     if (!file.load(path)) return false;
 
-    SetStreamName(stream, ReadIniString(file, "STREAM", "Name", ""));
-    SetStreamTemp(stream, ReadIniDouble(file, "STREAM", "Temperature", 20.0));
-    SetStreamPH(stream, ReadIniDouble(file, "STREAM", "pH", 7.0));
-    SetStreamSDI(stream, ReadIniDouble(file, "STREAM", "SDI", 0.0));
+    // Everything is read and checked before the stream changes.
+    std::string name = ReadIniString(file, "STREAM", "Name", "");
+    for (char& c : name)
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    const double temperature = ReadIniDouble(file, "STREAM", "Temperature", 20.0);
+    const double pH = ReadIniDouble(file, "STREAM", "pH", 7.0);
+    const double sdi = ReadIniDouble(file, "STREAM", "SDI", 0.0);
+    IonArray ions{};
+    for (int ion = 0; ion < IonCount; ++ion)
+        ions[ion] = ReadIniDouble(file, "IONS", GetIonName(ion), 0.0);
+
+    std::string why;
+    for (int ion = 0; ion < IonCount && why.empty(); ++ion)
+        if (!(ions[ion] >= 0 && ions[ion] <= MaxIonConcentration))
+            why = "its " + TrimRight(GetIonName(ion)) + " of " + GeneralNumber(ions[ion]) +
+                  " mg/l is outside what a water can hold (0 to 1,000,000 mg/l)";
+    if (why.empty() && !(pH >= 0 && pH <= 14))
+        why = "its pH of " + GeneralNumber(pH) + " is outside the scale of 0 to 14";
+    if (why.empty() && !(temperature > -273.15 && temperature <= 1000))
+        why = "its temperature of " + GeneralNumber(temperature) + " deg C is not a water's";
+    if (why.empty() && !(std::fabs(sdi) <= 1e6))
+        why = "its SDI of " + GeneralNumber(sdi) + " is not a water's";
+    if (!why.empty()) {
+        if (refusal) *refusal = "The water analysis " + path + " was not loaded: " + why + ".";
+        return false;
+    }
+
+    SetStreamName(stream, name);
+    SetStreamTemp(stream, temperature);
+    SetStreamPH(stream, pH);
+    SetStreamSDI(stream, sdi);
     SetStreamWaterType(stream, ReadIniInteger(file, "STREAM", "WaterType", 1));
     for (int ion = 0; ion < IonCount; ++ion)
-        SetStreamIon(stream, ion, ReadIniDouble(file, "IONS", GetIonName(ion), 0.0));
+        SetStreamIon(stream, ion, ions[ion]);
     return true;
 }
 

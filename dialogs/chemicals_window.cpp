@@ -419,7 +419,7 @@ void dlgChemicals::CheckandAssignData() {
     // A hardness below zero would leave negative calcium and magnesium in the softened water.
     // The box then shows what was stored, so that a non-number warns once, not at every change.
     const std::string hardnessText = TextHardness->text().toStdString();
-    double hardness = ParseNumber(hardnessText);
+    double hardness = ParseEntry(hardnessText);
     if (hardness < 0) hardness = 0;
     if (hardness == 0 && ReadLocaleNumber(hardnessText) != 0.0) TextHardness->setText("0");
     p.ResidualHardness = hardness;

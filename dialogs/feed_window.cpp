@@ -383,6 +383,11 @@ void dlgFeed::RefreshTotals() {
 
 void dlgFeed::ScaleToTDS() {
     const double newTds = ParseNumber(S(editText[2]->text()));
+    if (std::string why = TdsEntryRefusal(newTds); !why.empty()) {
+        ShowBox(ProgramTitle, why, MsgButtons::OK, MsgIcon::Exclamation);
+        RefreshTotals(); // the box shows the analysis's TDS again
+        return;
+    }
     const double oldTds = ParseNumber(S(txtTDS[1]->text())) + ParseNumber(S(txtTDS[0]->text()));
     if (!ScaleIonsToTDS(IonValues, newTds, oldTds)) return;
     for (int i = 0; i < IonCount; ++i)
@@ -519,6 +524,12 @@ bool dlgFeed::endPendingEdit() {
         restoreEditedCell();
         return false;
     }
+    const int ion = EditGrid == 0 ? EditRow : EditRow + 9;
+    if (std::string why = IonEntryRefusal(ion, EditColumn, CellText); !why.empty()) {
+        ShowBox(ProgramTitle, why, MsgButtons::OK, MsgIcon::Exclamation);
+        restoreEditedCell();
+        return false;
+    }
     CommitCell(EditGrid, EditRow);
     placeholderShown_ = false;
     RefreshTotals();
@@ -636,8 +647,12 @@ void dlgFeed::btnLoad_Click() {
     // file was actually read.
     const std::string path = ShowOpenFileDialog(2, "Load Water Analysis");
     if (path.empty()) return;
-    if (!ReadStreamFile(WorkingFeedStream, path)) {
-        ShowBox(ProgramTitle, "ReadStreamFile Error", MsgButtons::OK, MsgIcon::None);
+    std::string refusal;
+    if (!ReadStreamFile(WorkingFeedStream, path, &refusal)) {
+        if (!refusal.empty())
+            ShowBox(ProgramTitle, refusal, MsgButtons::OK, MsgIcon::Exclamation);
+        else
+            ShowBox(ProgramTitle, "ReadStreamFile Error", MsgButtons::OK, MsgIcon::None);
         return;
     }
     WaterFile = path;

@@ -46,7 +46,7 @@ std::string S(const QLineEdit* box) {
     return box->text().toStdString();
 }
 double Read(const QLineEdit* box) {
-    return ParseNumber(S(box));
+    return ParseEntry(S(box));
 }
 
 void Place(QWidget* w, int left, int top, int width, int height) {

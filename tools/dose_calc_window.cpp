@@ -57,7 +57,7 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 double Read(const QLineEdit* box) {
-    return ParseNumber(box->text().toStdString());
+    return ParseEntry(box->text().toStdString());
 }
 bool IsNumeric(const QString& text) {
     return ReadLocaleNumber(text.toStdString()).has_value();

@@ -868,7 +868,8 @@ TEST_F(FeedWindow, SpecialWaterFilesFailAndProtectedFilesAreKept) {
     TypeIon(IonCa, 0, "40");
     const std::string fifo = dir.file("pipe.h2o");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/proc/self/mem")}) {
+    for (const std::string& path :
+         {fifo, std::string("/dev/zero"), std::string("/proc/self/mem")}) {
         dialogs.choose(path);
         boxes.answer(MsgResult::OK);
         feed->btnLoad->click();
@@ -896,6 +897,60 @@ TEST_F(FeedWindow, SpecialWaterFilesFailAndProtectedFilesAreKept) {
     EXPECT_EQ(boxes.shown().size(), before);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_NE(ReadBytes(real).find("Calcium=40"), std::string::npos);
+}
+
+// An ion beyond what a litre of water can hold, in any column, is refused with a message and
+// the row keeps its value: left in, it made results no project file can hold.
+TEST_F(FeedWindow, IonsBeyondAnyWaterAreRefused) {
+    TypeIon(IonCa, 0, "40");
+    const QStringList row = Row(IonCa);
+    const struct {
+        const char* text;
+        int column;
+    } cases[] = {{"1e308", 0}, {"1e307", 1}, {"2000000", 0}, {"1e300", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        boxes.clear();
+        boxes.answer(MsgResult::OK);
+        TypeIon(IonCa, c.column, c.text);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_NE(boxes.shown()[0].text.find("1,000,000 mg/l"), std::string::npos)
+            << boxes.shown()[0].text;
+        EXPECT_EQ(Row(IonCa), row);
+    }
+    // A TDS beyond any water does not scale the analysis.
+    boxes.clear();
+    boxes.answer(MsgResult::OK);
+    Leave(2, "1e300");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(Row(IonCa), row);
+}
+
+// A water file holding a value beyond any water is not loaded, with a message that says why; a
+// lone CR in its name is cleaned, so the analysis can be saved again.
+TEST_F(FeedWindow, WaterFileValuesBeyondAnyWaterAreRefusedAndNamesCleaned) {
+    ScriptedFileDialogs dialogs;
+    TypeIon(IonCa, 0, "40");
+    const std::string bad = dir.file("bad.h2o");
+    WriteBytes(bad, "[STREAM]\r\nName=Bad\r\n[IONS]\r\nCalcium=1E+308\r\nSodium=5\r\n");
+    dialogs.choose(bad);
+    boxes.answer(MsgResult::OK);
+    feed->btnLoad->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("Calcium"), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_NE(boxes.shown()[0].text.find(bad), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_EQ(Cell(IonCa, 0), "40.00");
+
+    const std::string cr = dir.file("cr.h2o");
+    WriteBytes(cr, "[STREAM]\r\nName=Well\r7\r\n[IONS]\r\nCalcium=12\r\n");
+    dialogs.choose(cr);
+    feed->btnLoad->click();
+    EXPECT_EQ(feed->txtStreamName->text(), "Well 7");
+    EXPECT_EQ(Cell(IonCa, 0), "12.00");
+    dialogs.choose(dir.file("again.h2o"));
+    feed->btnSave->click(); // no "WriteStreamFile Error"
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(ReadBytes(dir.file("again.h2o")).find("Name=Well 7\r\n"), std::string::npos);
 }
 
 TEST_F(FeedWindow, NewProjectClearsTheSeawaterBoxAndTheBalanceRecord) {

@@ -167,6 +167,18 @@ TEST_F(FlowsWindowTest, TypingAFlowRecomputesTheOthers) {
     EXPECT_EQ(Text(w.txtSysRecov), "7");
 }
 
+// A flow far beyond any plant (a typed 1e302) is refused with a message, as a non-number is,
+// and no flow of the window takes it.
+TEST_F(FlowsWindowTest, NumbersBeyondAnyQuantityAreRefused) {
+    dlgFlows& w = Load();
+    boxes.answer(MsgResult::OK);
+    w.txtFeed->setText("1e302");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("too large"), std::string::npos) << boxes.shown()[0].text;
+    for (QLineEdit* box : {w.txtPerm, w.txtConc, w.txtRecycle})
+        EXPECT_EQ(Text(box).find("E+"), std::string::npos) << Text(box);
+}
+
 // The RO recovery recomputes when its box is left, and the box shows the normalised value.
 TEST_F(FlowsWindowTest, RORecoveryBoxRecomputesWhenLeft) {
     dlgFlows& w = Load();
