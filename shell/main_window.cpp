@@ -87,6 +87,9 @@ wndMain::wndMain() : Form(FormKind::TopLevel) {
     layout->setSpacing(0);
     mdi_ = new QMdiArea(body);
     mdi_->setObjectName("mdiArea");
+    // A main window made smaller than a work window still reaches all of it.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->viewport()->installEventFilter(this);
     // The menu's shortcut keys: see eventFilter.
     qApp->installEventFilter(this);

@@ -251,6 +251,7 @@ void Form::showForm() {
     if (sub_) {
         show();
         sub_->show();
+        keepInsideWorkArea();
         sub_->raise();
         if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
     } else {
@@ -259,6 +260,18 @@ void Form::showForm() {
         activateWindow();
     }
     ActivationTracker::instance().activate(this);
+}
+
+void Form::keepInsideWorkArea() {
+    QMdiArea* area = sub_ ? sub_->mdiArea() : nullptr;
+    if (!area || sub_->isMaximized() || sub_->isMinimized()) return;
+    // A window the area's automatic placement put partly out of sight moves in; one larger
+    // than the area stands at its top left, the rest reached through the area's scroll bars.
+    const QSize room = area->viewport()->size();
+    const QRect frame = sub_->geometry();
+    const int x = std::max(0, std::min(frame.x(), room.width() - frame.width()));
+    const int y = std::max(0, std::min(frame.y(), room.height() - frame.height()));
+    if (x != frame.x() || y != frame.y()) sub_->move(x, y);
 }
 
 void Form::showModal() {

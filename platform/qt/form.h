@@ -130,6 +130,8 @@ class Form : public QMainWindow {
   private:
     friend class ActivationTracker;
     QWidget* frameWidget() const; // the subwindow for an MDI child, else this
+    // An MDI child moved, if need be, so that it opens whole inside the work area.
+    void keepInsideWorkArea();
     void runActivate();
     void finishUnload();
     void ensureSubWindow();

@@ -148,7 +148,7 @@ TEST_F(GraphWindow, ActivationDrawsAllThreeGraphsAndExportsThem) {
     const std::vector<double> with = graph_charts::QuickViewHeights(1);
     ASSERT_EQ(with.size(), 8u);
     for (int b = 0; b < 8; ++b)
-        EXPECT_EQ(with[b], q.With[b]);
+        EXPECT_DOUBLE_EQ(with[b], q.With[b]); // drawn before the sweeps, computed after them
     EXPECT_EQ(graph_charts::SeriesName(0, 1), "Test at 2.95 ppm");
     EXPECT_EQ(graph_charts::SeriesName(0, 1, 2), "WITHOUT ANY HYX PRODUCTS");
     EXPECT_EQ(graph_charts::AxisTitle(0, "Y"),

@@ -1,0 +1,157 @@
+// The main road's windows opened from the menu of the main window at its default 800 x 600:
+// each opens whole inside the visible area with its buttons reachable, and stays usable when
+// the main window is smaller.
+#include "chemistry/feed_analysis.h"
+#include "dialogs/feed_window.h"
+#include "dialogs/install_dialogs.h"
+#include "platform/qt/grid.h"
+#include "reports/install_reports.h"
+#include "shell/program_views.h"
+#include "shell/project_commands.h"
+#include "tests/shell/shell_fixture.h"
+#include "tools/install_tools.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WindowsFit : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        Hooks().ShowFeed = nullptr;
+        previousViews_ = SetDesignViews(&views_);
+        InstallProjectCommands();
+        InstallDialogs();
+        InstallReports();
+        InstallTools();
+        main = &StartProgram();
+        // A feed typed and applied, so that every window opens on a design.
+        main->menuItem("menuSpecifyFeed")->trigger();
+        Flush();
+        dlgFeed* feed = forms::Find<dlgFeed>();
+        ASSERT_NE(feed, nullptr);
+        TypeCell(feed->gridIons[0], 0, "40.08"); // Ca
+        TypeCell(feed->gridIons[1], 1, "70.9");  // Cl
+        feed->btnOk->click();
+        Flush();
+        ASSERT_TRUE(State.FeedApplied);
+        boxes.clear();
+    }
+    void TearDown() override {
+        ClearFeedBalance();
+        ShellTest::TearDown();
+        SetDesignViews(previousViews_);
+    }
+
+    // Types a value into the mg/l column of a grid row and ends the edit with Enter.
+    static void TypeCell(Grid* grid, int row, const QString& text) {
+        grid->setCurrentCell(row, 0);
+        for (QChar ch : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(grid, &key);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(grid, &enter);
+    }
+
+    // The window a menu command showed: the one shown now that was not before.
+    Form* Open(const char* item) {
+        std::vector<QWidget*> before = Shown();
+        main->menuItem(item)->trigger();
+        Flush();
+        for (QWidget* w : Shown())
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                return qobject_cast<Form*>(w);
+        return nullptr;
+    }
+    std::vector<QWidget*> Shown() const {
+        std::vector<QWidget*> out;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* f = qobject_cast<Form*>(w); f && f != main && f->isShown()) out.push_back(f);
+        return out;
+    }
+
+    // Where the window may be seen, in global coordinates: the work area for a child of the
+    // main window, the screen for a window of its own.
+    QRect VisibleArea(Form* f) const {
+        if (f->subWindow()) {
+            QWidget* viewport = main->mdiArea()->viewport();
+            return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+        }
+        return QGuiApplication::primaryScreen()->availableGeometry();
+    }
+    static QRect GlobalRect(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+    // The window's frame and every shown button of it lie inside the visible area.
+    void ExpectWhole(Form* f) {
+        const QRect area = VisibleArea(f);
+        const QRect frame = f->subWindow() ? GlobalRect(f->subWindow()) : f->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << "frame " << Str(frame) << " outside " << Str(area);
+        const QRect inside = GlobalRect(f->centralWidget());
+        for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(f) || b->objectName().isEmpty()) continue;
+            const QRect r = GlobalRect(b);
+            EXPECT_TRUE(area.contains(r) && inside.contains(r))
+                << b->objectName().toStdString() << " at " << Str(r) << " outside " << Str(area);
+        }
+    }
+    static std::string Str(const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+               std::to_string(r.width()) + "x" + std::to_string(r.height());
+    }
+
+    wndMain* main = nullptr;
+
+  private:
+    ProgramViews views_;
+    DesignViews* previousViews_ = nullptr;
+};
+
+const char* const MainRoad[] = {
+    "menuSpecifyProject",     "menuOptionsUnits", "menuSpecifyFeed", "menuSpecifyFlowRates",
+    "menuAnalyticalChemical", "menuView",         "menuResultsConc", "menuAnalyticalDose",
+    "menuOptionsCustomize",   "menuSpecs",        "mnuContact",      "menuGraphs",
+};
+} // namespace
+
+TEST_F(WindowsFit, EveryWindowOpensWholeInTheDefaultMainWindow) {
+    ASSERT_NEAR(main->frameGeometry().width(), 800, 8);
+    ASSERT_NEAR(main->frameGeometry().height(), 600, 8);
+    for (const char* item : MainRoad) {
+        SCOPED_TRACE(item);
+        boxes.clear();
+        Form* f = Open(item);
+        ASSERT_NE(f, nullptr);
+        ExpectWhole(f);
+    }
+}
+
+// A main window made smaller: the work area scrolls to every part of a window that no longer
+// fits in it.
+TEST_F(WindowsFit, SmallerMainWindowScrollsToTheWholeWindow) {
+    main->resize(560, 420);
+    Flush();
+    Form* f = Open("menuResultsConc"); // laid out for a fixed size larger than the area
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->subWindow(), nullptr);
+    QMdiArea* area = main->mdiArea();
+    const QRect frame = f->subWindow()->geometry();
+    ASSERT_FALSE(area->viewport()->rect().contains(frame));
+    EXPECT_EQ(frame.topLeft(), QPoint(0, 0)); // its caption and top left in sight
+    EXPECT_GE(area->verticalScrollBar()->maximum(), frame.bottom() - area->viewport()->height());
+    EXPECT_GE(area->horizontalScrollBar()->maximum(), frame.right() - area->viewport()->width());
+}
