@@ -121,6 +121,17 @@ FeedTotalTexts FormatFeedTotals(const FeedTotals& t, const IonArray& ions) {
     return x;
 }
 
+ShownValue FeedTemperatureShown;
+
+std::string WriteFeedTemperatureBox(double temperature, int16_t unit) {
+    return RememberShown(FeedTemperatureShown, temperature, unit,
+                         FormatPattern(TemperatureFromInternal(temperature, unit), "0.0"));
+}
+
+double ReadFeedTemperatureBox(const std::string& text, int16_t unit) {
+    return ShownToInternal(FeedTemperatureShown, text, unit, TemperatureToInternal);
+}
+
 double CarbonatePH(std::optional<double> pHBox) {
     return pHBox.value_or(7.5);
 }

@@ -5,6 +5,7 @@
 // shows what these compute; none of them touches a window.
 #include "chemistry/conc_results.h"
 #include "chemistry/ions.h"
+#include "chemistry/units.h"
 
 #include <array>
 #include <cstdint>
@@ -65,6 +66,13 @@ struct FeedTotalTexts {
     std::string TdsBox; // mg/l of both sums
 };
 FeedTotalTexts FormatFeedTotals(const FeedTotals& t, const IonArray& ions);
+
+// The feed window's temperature box: what it was last written with (deg C), its text for a
+// temperature (deg C) in `unit`, remembered as standing for it, and the temperature of the box
+// showing `text` in `unit` (a typed text read as typed).
+extern ShownValue FeedTemperatureShown;
+std::string WriteFeedTemperatureBox(double temperature, int16_t unit);
+double ReadFeedTemperatureBox(const std::string& text, int16_t unit);
 
 // The carbonate rows' inputs from the pH and temperature boxes (nullopt: not a number): pH 7.5
 // and 20 in the display unit by default; converted to deg C unless the unit is deg C already.

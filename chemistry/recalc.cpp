@@ -3,6 +3,7 @@
 #include "chemistry/conc_results.h"
 #include "chemistry/design_calc.h"
 #include "chemistry/design_state.h"
+#include "chemistry/feed_analysis.h"
 #include "chemistry/flow_calc.h"
 #include "chemistry/message_service.h"
 #include "chemistry/project.h"
@@ -29,18 +30,16 @@ void AskForFeed(DesignViews& v, RecalcCaller caller) {
     v.ShowFeedWindow();
 }
 
-// Only the deg C <-> deg F switch converts the box; other unit rows leave it as it is.
+// Only the deg C <-> deg F switch converts the box; other unit rows leave it as it is. The box
+// still showing the temperature it was written from converts that temperature, not its rounded
+// text, so a change of unit and back gives the same design.
 void ConvertFeedTemperature(DesignViews& v) {
     const std::string label = v.FeedTemperatureUnitLabel();
-    if (label == "Deg C" && TemperatureUnit == 0) {
-        v.SetFeedTemperatureUnitLabel(GetUnitName(2, TemperatureUnit));
-        const double t = ParseNumber(v.FeedTemperatureText());
-        v.SetFeedTemperatureText(FormatPattern(t * 9 / 5 + 32, "0.0"));
-    } else if (label == "Deg F" && TemperatureUnit == 1) {
-        const double t = ParseNumber(v.FeedTemperatureText());
-        v.SetFeedTemperatureText(FormatPattern((t - 32) * 5 / 9, "0.0"));
-        v.SetFeedTemperatureUnitLabel(GetUnitName(2, TemperatureUnit));
-    }
+    const int16_t shown = label == "Deg F" ? 0 : label == "Deg C" ? 1 : -1;
+    if (shown < 0 || TemperatureUnit < 0 || TemperatureUnit > 1 || TemperatureUnit == shown) return;
+    const double t = ReadFeedTemperatureBox(v.FeedTemperatureText(), shown);
+    v.SetFeedTemperatureText(WriteFeedTemperatureBox(t, TemperatureUnit));
+    v.SetFeedTemperatureUnitLabel(GetUnitName(2, TemperatureUnit));
 }
 
 void ConvertFlowBoxes(DesignViews& v) {

@@ -1,6 +1,9 @@
 #include "chemistry/units.h"
 
 #include "chemistry/fixed_text.h"
+#include "chemistry/utilities.h"
+
+#include <utility>
 
 std::array<UnitInfo, 12> PressureUnits;
 std::array<UnitInfo, 4> TemperatureUnits;
@@ -160,4 +163,21 @@ std::string GetUnitName(int kind, int16_t row) {
     case 6: return TrimRight(VolumeUnits[row].Name);
     default: return std::string();
     }
+}
+
+const std::string& RememberShown(ShownValue& shown, double internal, int16_t unit,
+                                 std::string text) {
+    shown = {true, unit, std::move(text), internal};
+    return shown.Text;
+}
+
+std::optional<double> ShownExact(const ShownValue& shown, const std::string& text, int16_t unit) {
+    if (shown.Set && shown.Unit == unit && shown.Text == text) return shown.Internal;
+    return std::nullopt;
+}
+
+double ShownToInternal(const ShownValue& shown, const std::string& text, int16_t unit,
+                       double (*toInternal)(double value, int16_t unit)) {
+    if (const std::optional<double> exact = ShownExact(shown, text, unit)) return *exact;
+    return toInternal(ParseNumber(text), unit);
 }

@@ -3,6 +3,7 @@
 // units (flow m3/s, flux m3/(m2 s), volume m3, mass kg, temperature deg C, pressure atm).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct UnitInfo {
@@ -65,3 +66,25 @@ double VolumeFromInternal(double value, int16_t unit);
 // kind: 1 pressure, 2 temperature, 3 flow, 4 flux, 5 mass, 6 volume. "" for a kind or row
 // outside the tables.
 std::string GetUnitName(int kind, int16_t row);
+
+// What a box showing a value in a display unit was last written with: the unit, the text and
+// the internal value the text was made from. While the box shows that text in that unit it
+// stands for that exact value, so reading it back, or bringing it to another unit and back,
+// never moves the value by the rounding of the text; any other text was typed and is read as
+// typed.
+struct ShownValue {
+    bool Set = false;
+    int16_t Unit = 0;
+    std::string Text;
+    double Internal = 0;
+    bool operator==(const ShownValue&) const = default;
+};
+// Remembers `text` as showing `internal` in `unit`; returns the text.
+const std::string& RememberShown(ShownValue& shown, double internal, int16_t unit,
+                                 std::string text);
+// The internal value behind the box's own text in `unit`, none for any other text.
+std::optional<double> ShownExact(const ShownValue& shown, const std::string& text, int16_t unit);
+// The internal value of a box showing `text` in `unit`: the exact one behind its own text, else
+// the number typed, converted by `toInternal`.
+double ShownToInternal(const ShownValue& shown, const std::string& text, int16_t unit,
+                       double (*toInternal)(double value, int16_t unit));

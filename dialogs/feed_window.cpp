@@ -277,6 +277,8 @@ void dlgFeed::formLoad() {
     InitGrid(0);
     InitGrid(1);
     btnApply->setEnabled(false);
+    // A new window's temperature box has been written with nothing yet.
+    FeedTemperatureShown = {};
 }
 
 void dlgFeed::showAppliedFeed() {
@@ -351,7 +353,8 @@ void dlgFeed::CommitCell(int grid, int row) {
 }
 
 void dlgFeed::UpdateCarbonate() {
-    const double T = CarbonateTemperature(BoxNumber(editText[1]), TemperatureUnit);
+    const std::optional<double> exact = exactTemperature();
+    const double T = exact ? *exact : CarbonateTemperature(BoxNumber(editText[1]), boxUnit());
     const double pH = CarbonatePH(BoxNumber(editText[0]));
     UpdateFeedCarbonate(IonValues, pH, T);
     const FeedTotalTexts x = FormatFeedTotals(SumFeedTotals(IonValues), IonValues);
@@ -394,8 +397,7 @@ void dlgFeed::ScaleToTDS() {
         SetStreamIon(WorkingFeedStream, i, IonValues[i]);
     TdsBoxChanged = false;
     SetStreamPH(WorkingFeedStream, ParseNumber(S(editText[0]->text())));
-    SetStreamTemp(WorkingFeedStream,
-                  TemperatureToInternal(ParseNumber(S(editText[1]->text())), TemperatureUnit));
+    SetStreamTemp(WorkingFeedStream, boxTemperature());
     // A seawater tick not yet applied survives the rescale.
     const bool seawater = chkSeawater->isChecked();
     LoadFormData();
@@ -428,8 +430,8 @@ void dlgFeed::LoadFormData() {
     txtStreamName->setText(Trim(name).empty() ? QString("User Defined Analayis")
                                               : Q(TrimRight(name)));
     editText[0]->setText(Q(FormatPattern(GetStreamPH(WorkingFeedStream), "0.00")));
-    editText[1]->setText(Q(FormatPattern(
-        TemperatureFromInternal(GetStreamTemp(WorkingFeedStream), TemperatureUnit), "0.0")));
+    editText[1]->setText(
+        Q(WriteFeedTemperatureBox(GetStreamTemp(WorkingFeedStream), TemperatureUnit)));
     txtTempUnits->setText(Q(GetUnitName(2, TemperatureUnit)));
     lblIonicStr->setText(Q(FormatNumber(CalcIonicStrength(IonValues, 17))));
     RefreshTotals();
@@ -442,7 +444,7 @@ void dlgFeed::SaveData() {
     for (int i = 0; i < IonCount; ++i)
         SetStreamIon(AppliedFeedStream, i, IonValues[i]);
     SetStreamPH(AppliedFeedStream, ParseNumber(S(editText[0]->text())));
-    const double T = TemperatureToInternal(ParseNumber(S(editText[1]->text())), TemperatureUnit);
+    const double T = boxTemperature();
     for (int s :
          {AppliedFeedStream, ConcentrateStream, SoftenedFeedStream, NetROFeedStream, RawFeedStream})
         SetStreamTemp(s, T);
@@ -456,6 +458,20 @@ void dlgFeed::SaveData() {
     Projects[0].StreamCopy[0] = Streams[AppliedFeedStream];
     Projects[0].FeedAnalysisName = name;
     placeholderShown_ = false; // what the window shows is now the applied feed
+}
+
+// The temperature box is read in the unit it was written in, the one its label shows. Its own
+// text stands for the exact temperature it was written from.
+int16_t dlgFeed::boxUnit() const {
+    return FeedTemperatureShown.Set ? FeedTemperatureShown.Unit : TemperatureUnit;
+}
+
+std::optional<double> dlgFeed::exactTemperature() const {
+    return ShownExact(FeedTemperatureShown, S(editText[1]->text()), boxUnit());
+}
+
+double dlgFeed::boxTemperature() const {
+    return ReadFeedTemperatureBox(S(editText[1]->text()), boxUnit());
 }
 
 void dlgFeed::EnableApply() {
@@ -490,7 +506,8 @@ void dlgFeed::BalanceCharges() {
 
 void dlgFeed::ShowFeedSaturation() {
     const double R = FeedRejection(Projects[0].Membrane.Type);
-    const double T = PanelTemperature(BoxNumber(editText[1]), TemperatureUnit);
+    const std::optional<double> exact = exactTemperature();
+    const double T = exact ? *exact : PanelTemperature(BoxNumber(editText[1]), boxUnit());
     const double pH = CarbonatePH(BoxNumber(editText[0]));
     const FeedSaturationPanel p = ComputeFeedSaturation(IonValues, pH, T, R);
     const std::array<std::pair<QLabel*, QLabel*>, FeedSatRowCount> labels{{
@@ -665,8 +682,7 @@ void dlgFeed::btnLoad_Click() {
 void dlgFeed::btnSave_Click() {
     SetStreamName(WorkingFeedStream, S(txtStreamName->text()));
     SetStreamPH(WorkingFeedStream, ParseNumber(S(editText[0]->text())));
-    SetStreamTemp(WorkingFeedStream,
-                  TemperatureToInternal(ParseNumber(S(editText[1]->text())), TemperatureUnit));
+    SetStreamTemp(WorkingFeedStream, boxTemperature());
     SetStreamPressure(WorkingFeedStream, 0.0);
     SetStreamWaterType(WorkingFeedStream, chkSeawater->isChecked() ? 1 : 0);
     for (int i = 0; i < IonCount; ++i)

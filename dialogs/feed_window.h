@@ -6,6 +6,8 @@
 #include "platform/qt/form.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class Grid;
@@ -113,6 +115,9 @@ class dlgFeed : public Form {
     void checkAndStore();
     void markApplied();
     void showAppliedFeed();
+    int16_t boxUnit() const;
+    std::optional<double> exactTemperature() const;
+    double boxTemperature() const;
     bool formDataLoaded_ = false;
     // The window shows the small balanced water of an empty analysis that nobody entered.
     bool placeholderShown_ = false;

@@ -476,17 +476,14 @@ void dlgFlows::UpdateForm() {
 // ---- the hidden design-flux box ------------------------------------------------------------
 
 void dlgFlows::WriteFlux(double internal) {
-    shownFlux_.Internal = internal;
-    shownFlux_.Unit = FluxUnit;
-    shownFlux_.Text = Q(FormatNumber(FluxFromInternal(internal, FluxUnit)));
-    editFlux->setText(shownFlux_.Text);
+    editFlux->setText(Q(RememberShown(shownFlux_, internal, FluxUnit,
+                                      FormatNumber(FluxFromInternal(internal, FluxUnit)))));
 }
 
-// The box still showing what was written stands for that flux; any other text is read in the
-// unit the box was written in, which need not be the unit in force.
+// Any text but the box's own is read in the unit the box was written in, which need not be the
+// unit in force.
 double dlgFlows::ReadFlux() const {
-    if (editFlux->text() == shownFlux_.Text) return shownFlux_.Internal;
-    return FluxToInternal(Read(editFlux), shownFlux_.Unit);
+    return ShownToInternal(shownFlux_, S(editFlux), shownFlux_.Unit, FluxToInternal);
 }
 
 void dlgFlows::ConvertFluxBox() {

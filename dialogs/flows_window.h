@@ -2,6 +2,7 @@
 // The flows window: feed, permeate, concentrate and recycle flows, the system recovery and the
 // nominal NaCl rejection, with the TDS estimate shown while the user types.
 #include "chemistry/flow_calc.h"
+#include "chemistry/units.h"
 #include "platform/qt/form.h"
 
 #include <QString>
@@ -95,12 +96,8 @@ class dlgFlows : public Form {
     void WriteFlux(double internal);
     double ReadFlux() const;
 
-    // What the design-flux box was last written with: the flux (m3/m2/s), its unit and text.
-    struct {
-        double Internal = 0;
-        int16_t Unit = 0;
-        QString Text;
-    } shownFlux_;
+    // What the design-flux box was last written with (flux in m3/m2/s).
+    ShownValue shownFlux_;
 };
 
 // Puts the flows window into the shell: the menu command, the feed window's hook, the data-form

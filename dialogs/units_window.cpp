@@ -2,6 +2,7 @@
 
 #include "chemistry/design_state.h"
 #include "chemistry/design_views.h"
+#include "chemistry/feed_analysis.h"
 #include "chemistry/recalc.h"
 #include "chemistry/units.h"
 #include "shell/shell_hooks.h"
@@ -60,6 +61,7 @@ dlgUnits::ShownBoxes ReadShownBoxes() {
     if (b.feed) {
         b.temperature = v.FeedTemperatureText();
         b.temperatureLabel = v.FeedTemperatureUnitLabel();
+        b.temperatureShown = FeedTemperatureShown;
     }
     b.flows = v.IsLoaded(DesignWindow::Flows);
     if (b.flows)
@@ -78,6 +80,7 @@ void WriteShownBoxes(const dlgUnits::ShownBoxes& b) {
     if (b.feed) {
         v.SetFeedTemperatureText(b.temperature);
         v.SetFeedTemperatureUnitLabel(b.temperatureLabel);
+        FeedTemperatureShown = b.temperatureShown;
     }
     if (b.flows) {
         State.FlowUnitsConverting = true;

@@ -2,6 +2,7 @@
 // The display units of pressure, temperature, flow, membrane flux and mass; the volume unit
 // follows the mass unit. The preset buttons take effect at once, the combos only on OK.
 #include "chemistry/design_state.h"
+#include "chemistry/units.h"
 #include "platform/qt/form.h"
 
 #include <array>
@@ -52,6 +53,7 @@ class dlgUnits : public Form {
     struct ShownBoxes {
         bool feed = false;
         std::string temperature, temperatureLabel;
+        ShownValue temperatureShown; // what the temperature box was written with
         bool flows = false;
         std::array<std::string, 4> flowBoxes;
         int16_t lastFlowUnit = 0;

@@ -2,6 +2,8 @@
 
 #include "chemistry/conc_results.h"
 #include "chemistry/design_calc.h"
+#include "chemistry/feed_analysis.h"
+#include "chemistry/units.h"
 #include "chemistry/utilities.h"
 #include "tests/chemistry/design_fixture.h"
 #include "tests/chemistry/recording_views.h"
@@ -111,6 +113,39 @@ TEST_F(Recalc, UnitsCallerConvertsTemperatureAndFlows) {
     RecalcAll(RecalcCaller::Units);
     EXPECT_EQ(views.feedTemp, "25.0");
     EXPECT_EQ(views.feedTempLabel, "Deg C");
+}
+
+// The temperature box converts the temperature it was written from, not its rounded text:
+// 77.3 deg F shows as 25.2 deg C and comes back as 77.3 (the text 25.2 would give 77.4), over
+// any number of changes. A text typed over it is converted as typed.
+TEST_F(Recalc, UnitsCallerConvertsTheTemperatureBehindTheBox) {
+    views.loaded = {DesignWindow::Feed};
+    const int16_t unitBefore = TemperatureUnit;
+    const double t = TemperatureToInternal(77.3, 0);
+    views.feedTemp = WriteFeedTemperatureBox(t, 0);
+    views.feedTempLabel = "Deg F";
+    ASSERT_EQ(views.feedTemp, "77.3");
+    for (int round = 0; round < 3; ++round) {
+        TemperatureUnit = 1;
+        ConvertShownUnits();
+        EXPECT_EQ(views.feedTemp, "25.2");
+        EXPECT_EQ(views.feedTempLabel, "Deg C");
+        TemperatureUnit = 0;
+        ConvertShownUnits();
+        EXPECT_EQ(views.feedTemp, "77.3");
+        EXPECT_EQ(views.feedTempLabel, "Deg F");
+    }
+    EXPECT_EQ(ReadFeedTemperatureBox(views.feedTemp, 0), t);
+
+    views.feedTemp = "77.35";
+    TemperatureUnit = 1;
+    ConvertShownUnits();
+    EXPECT_EQ(views.feedTemp, "25.2");
+    EXPECT_EQ(ReadFeedTemperatureBox(views.feedTemp, 1), TemperatureToInternal(77.35, 0));
+    // (77.35 - 32) / 1.8 = 25.194 deg C.
+    EXPECT_NEAR(ReadFeedTemperatureBox(views.feedTemp, 1), 25.1944, 1e-4);
+    EXPECT_NEAR(ReadFeedTemperatureBox("25.2", 0), (25.2 - 32) / 1.8, 1e-12) << "another unit";
+    TemperatureUnit = unitBefore;
 }
 
 TEST_F(Recalc, UnitsCallerLeavesUnloadedWindowsAlone) {

@@ -373,3 +373,192 @@ TEST_F(UnitChange, RejectionSpinStepsATypedPercent) {
         EXPECT_EQ(Text(w.EditRejection), "99.60%");
     }
 }
+
+namespace {
+// The feed window's state while the units change.
+enum class FeedState { Open, Closed, AfterOk };
+
+const char* Name(FeedState s) {
+    switch (s) {
+    case FeedState::Open:
+        return "feed window open";
+    case FeedState::Closed:
+        return "feed window closed";
+    case FeedState::AfterOk:
+        return "after the feed window's OK";
+    }
+    return "";
+}
+} // namespace
+
+// 77.3 deg F entered and stored, then a unit and back over one or more visits of the units
+// window: the stored feed is the very same, whatever state the feed window is in, and the box
+// shows 77.3 again (a rounded 25.2 deg C converted back would give 77.4).
+TEST_F(UnitChange, FeedTemperatureUnitAndBackKeepsTheRecord) {
+    struct Route {
+        const char* name;
+        std::function<void(UnitChange&)> run;
+    };
+    const Route routes[] = {
+        {"CGS and US presets in one visit",
+         [](UnitChange& t) {
+             dlgUnits& u = t.OpenUnits();
+             u.btnCGS->click();
+             u.btnUS->click();
+             u.btnOk->click();
+         }},
+        {"CGS, then US in a second visit",
+         [](UnitChange& t) {
+             t.UnitsOk("btnCGS");
+             t.UnitsOk("btnUS");
+         }},
+        {"CGS, US, CGS and US in four visits",
+         [](UnitChange& t) {
+             for (const char* preset : {"btnCGS", "btnUS", "btnCGS", "btnUS"})
+                 t.UnitsOk(preset);
+         }},
+        {"deg C in the list, then deg F in a second visit",
+         [](UnitChange& t) {
+             for (int row : {1, 0}) {
+                 dlgUnits& u = t.OpenUnits();
+                 u.cbTempUnits->setCurrentIndex(row);
+                 u.btnOk->click();
+             }
+         }},
+        {"CGS and the design applied, then US",
+         [](UnitChange& t) {
+             t.UnitsOk("btnCGS");
+             t.OpenProductSelection();
+             t.UnitsOk("btnUS");
+         }},
+        {"CGS, the feed window's OK, then US",
+         [](UnitChange& t) {
+             t.UnitsOk("btnCGS");
+             t.Menu("menuSpecifyFeed")->trigger();
+             t.feed = forms::Find<dlgFeed>();
+             t.feed->btnOk->click();
+             t.UnitsOk("btnUS");
+         }},
+        {"CGS, then Cancel",
+         [](UnitChange& t) {
+             dlgUnits& u = t.OpenUnits();
+             u.btnCGS->click();
+             u.btnCancel->click();
+         }},
+    };
+    const double t773 = TemperatureToInternal(77.3, 0);
+    for (FeedState state : {FeedState::Open, FeedState::Closed, FeedState::AfterOk}) {
+        for (const Route& r : routes) {
+            SCOPED_TRACE(std::string(r.name) + ", " + Name(state));
+            Menu("menuSpecifyFeed")->trigger();
+            feed = forms::Find<dlgFeed>();
+            ASSERT_NE(feed, nullptr);
+            feed->editText[1]->setText("77.3");
+            Leave(feed->editText[1]);
+            feed->btnOk->click();
+            ASSERT_EQ(Projects[0].StreamCopy[0].Temperature, t773);
+            OpenProductSelection();
+            const std::string encoded = Encoded();
+            if (state == FeedState::Open) {
+                Menu("menuSpecifyFeed")->trigger();
+            } else if (state == FeedState::Closed) {
+                feed->unloadForm(UnloadMode::CloseBox);
+                Flush();
+            }
+
+            r.run(*this);
+            ASSERT_EQ(TemperatureUnit, 0);
+            // What the window holds is stored: by the product selection's apply, and by the
+            // feed window's own OK when it is open.
+            OpenProductSelection();
+            feed = forms::Find<dlgFeed>();
+            if (state == FeedState::Open) {
+                ASSERT_NE(feed, nullptr);
+                EXPECT_EQ(Text(feed->editText[1]), "77.3");
+                feed->btnOk->click();
+            }
+            EXPECT_EQ(Projects[0].StreamCopy[0].Temperature, t773);
+            EXPECT_EQ(FeedTemperature, t773);
+            EXPECT_TRUE(Encoded() == encoded) << "the whole record";
+
+            Menu("menuSpecifyFeed")->trigger();
+            feed = forms::Find<dlgFeed>();
+            ASSERT_NE(feed, nullptr);
+            EXPECT_EQ(Text(feed->editText[1]), "77.3");
+            EXPECT_EQ(Text(feed->txtTempUnits), "Deg F");
+            feed->btnOk->click();
+            EXPECT_EQ(Projects[0].StreamCopy[0].Temperature, t773);
+        }
+    }
+}
+
+// A change of the temperature unit alone never moves the stored feed: in deg C the box shows
+// 25.2 for 77.3 deg F, and storing the window (its OK, or the product selection's apply) keeps
+// the temperature and the carbonate that goes with it.
+TEST_F(UnitChange, FeedTemperatureUnitChangeKeepsTheStoredFeed) {
+    const double t773 = TemperatureToInternal(77.3, 0);
+    for (FeedState state : {FeedState::Open, FeedState::Closed, FeedState::AfterOk}) {
+        SCOPED_TRACE(Name(state));
+        Menu("menuSpecifyFeed")->trigger();
+        feed = forms::Find<dlgFeed>();
+        feed->editText[1]->setText("77.3");
+        Leave(feed->editText[1]);
+        feed->btnOk->click();
+        OpenProductSelection();
+        const StreamInfo stored = Projects[0].StreamCopy[0];
+        ASSERT_EQ(stored.Temperature, t773);
+        if (state == FeedState::Open) {
+            Menu("menuSpecifyFeed")->trigger();
+        } else if (state == FeedState::Closed) {
+            feed->unloadForm(UnloadMode::CloseBox);
+            Flush();
+        }
+
+        UnitsOk("btnCGS");
+        OpenProductSelection();
+        Menu("menuSpecifyFeed")->trigger();
+        feed = forms::Find<dlgFeed>();
+        EXPECT_EQ(Text(feed->editText[1]), "25.2");
+        EXPECT_EQ(Text(feed->txtTempUnits), "Deg C");
+        feed->btnOk->click();
+        const StreamInfo& now = Projects[0].StreamCopy[0];
+        EXPECT_EQ(now.Temperature, t773);
+        EXPECT_EQ(now.IonConc[IonCO2], stored.IonConc[IonCO2]);
+        EXPECT_EQ(now.IonConc[IonCO3], stored.IonConc[IonCO3]);
+        UnitsOk("btnUS");
+    }
+}
+
+// A temperature the engineer typed is read as typed, in the unit the box shows, and keeps its
+// exact value through a unit and back before it is stored.
+TEST_F(UnitChange, TypedFeedTemperatureIsReadAsTyped) {
+    struct Case {
+        const char* preset;
+        const char* typed;
+        int16_t unit;
+    };
+    const Case cases[] = {{"btnUS", "77.35", 0}, {"btnCGS", "25.15", 1}, {"btnUS", "60", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        UnitsOk(c.preset);
+        Menu("menuSpecifyFeed")->trigger();
+        feed = forms::Find<dlgFeed>();
+        feed->editText[1]->setText(c.typed);
+        Leave(feed->editText[1]);
+        feed->btnOk->click();
+        const double typed = TemperatureToInternal(ParseNumber(c.typed), c.unit);
+        EXPECT_EQ(Projects[0].StreamCopy[0].Temperature, typed);
+
+        // Typed, then the other unit and back in two visits before the window is stored.
+        Menu("menuSpecifyFeed")->trigger();
+        feed->editText[1]->setText(c.typed);
+        Leave(feed->editText[1]);
+        UnitsOk(c.unit == 0 ? "btnCGS" : "btnUS");
+        UnitsOk(c.preset);
+        feed->btnOk->click();
+        EXPECT_EQ(Projects[0].StreamCopy[0].Temperature, typed);
+    }
+    // 25.15 deg C = 77.27 deg F; 77.35 deg F = 25.194 deg C.
+    EXPECT_NEAR(TemperatureFromInternal(25.15, 0), 77.27, 1e-9);
+    EXPECT_NEAR(TemperatureToInternal(77.35, 0), 25.1944, 1e-4);
+}
