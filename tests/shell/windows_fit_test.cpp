@@ -2,27 +2,38 @@
 // each opens whole inside the visible area with its buttons reachable, and stays usable when
 // the main window is smaller.
 #include "chemistry/feed_analysis.h"
+#include "chemistry/streams.h"
+#include "chemistry/units.h"
+#include "chemistry/utilities.h"
 #include "dialogs/feed_window.h"
 #include "dialogs/install_dialogs.h"
 #include "platform/qt/grid.h"
 #include "reports/install_reports.h"
+#include "reports/results_window.h"
 #include "shell/program_views.h"
 #include "shell/project_commands.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/locale_guard.h"
 #include "tools/install_tools.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 
+#include <cctype>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,8 +55,9 @@ class WindowsFit : public ShellTest {
         Flush();
         dlgFeed* feed = forms::Find<dlgFeed>();
         ASSERT_NE(feed, nullptr);
-        TypeCell(feed->gridIons[0], 0, "40.08"); // Ca
-        TypeCell(feed->gridIons[1], 1, "70.9");  // Cl
+        const QString d = QString::fromStdString(DecimalSeparator);
+        TypeCell(feed->gridIons[0], 0, QString("40") + d + "08"); // Ca
+        TypeCell(feed->gridIons[1], 1, QString("70") + d + "9");  // Cl
         feed->btnOk->click();
         Flush();
         ASSERT_TRUE(State.FeedApplied);
@@ -138,6 +150,78 @@ TEST_F(WindowsFit, EveryWindowOpensWholeInTheDefaultMainWindow) {
         ASSERT_NE(f, nullptr);
         ExpectWhole(f);
     }
+}
+
+namespace {
+// Every number a box or label of the window shows reads back in the locale: a text that
+// starts like a number is one (a percentage up to its sign).
+void ExpectNumbersReadInTheLocale(Form* f) {
+    auto check = [&](const QString& shown, const QString& name) {
+        const std::string text = shown.trimmed().toStdString();
+        if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-'))
+            return;
+        const std::string number = text.substr(0, text.find('%'));
+        if (number.find_first_not_of("0123456789.,-E+") != std::string::npos) return; // words
+        EXPECT_TRUE(ReadLocaleNumber(number).has_value())
+            << name.toStdString() << " shows " << text;
+    };
+    for (QLineEdit* box : f->findChildren<QLineEdit*>())
+        check(box->text(), box->objectName());
+    for (QLabel* label : f->findChildren<QLabel*>())
+        check(label->text(), label->objectName());
+}
+} // namespace
+
+// The main road under a comma-decimal locale: the feed typed with commas, then the flows,
+// the product selection, the concentrate, the dose calculator and the report; no window
+// complains about a number it wrote itself, and every number reads back.
+class CommaLocaleRoad : public WindowsFit {
+  protected:
+    void SetUp() override {
+        comma_ = std::make_unique<LocaleGuard>(',', '.'); // as the program starts under it
+        WindowsFit::SetUp();
+    }
+    void TearDown() override {
+        WindowsFit::TearDown();
+        comma_.reset();
+    }
+
+  private:
+    std::unique_ptr<LocaleGuard> comma_;
+};
+
+TEST_F(CommaLocaleRoad, MainRoadUnderACommaLocale) {
+    main->menuItem("menuSpecifyFeed")->trigger();
+    Flush();
+    dlgFeed* feed = forms::Find<dlgFeed>();
+    ASSERT_NE(feed, nullptr);
+    TypeCell(feed->gridIons[0], 0, "40,08"); // Ca
+    TypeCell(feed->gridIons[1], 1, "70,9");  // Cl
+    feed->editText[0]->setText("7,5");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(feed->editText[0], &out);
+    ExpectNumbersReadInTheLocale(feed);
+    feed->btnOk->click();
+    Flush();
+    ASSERT_TRUE(State.FeedApplied);
+    EXPECT_DOUBLE_EQ(Streams[RawFeedStream].pH, 7.5);
+    EXPECT_NEAR(Streams[RawFeedStream].IonConc[IonCa], 40.08, 1e-9);
+
+    for (const char* item : {"menuSpecifyFlowRates", "menuAnalyticalChemical", "menuResultsConc",
+                             "menuAnalyticalDose", "menuView"}) {
+        SCOPED_TRACE(item);
+        Form* f = Open(item);
+        ASSERT_NE(f, nullptr);
+        ExpectNumbersReadInTheLocale(f);
+        ExpectWhole(f);
+    }
+    // The report writes its numbers in the locale too: the feed pH as 7,50.
+    wndResults* results = forms::Find<wndResults>();
+    ASSERT_NE(results, nullptr);
+    const QString report = results->Text1->toPlainText();
+    EXPECT_TRUE(report.contains("7,5")) << report.left(2000).toStdString();
+    EXPECT_FALSE(report.contains("7.50"));
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
 }
 
 // A main window made smaller: the work area scrolls to every part of a window that no longer
