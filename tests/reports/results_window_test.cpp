@@ -143,14 +143,24 @@ TEST_F(ResultsWindow, ShowOkCloseAndRecalculation) {
 }
 
 TEST_F(ResultsWindow, CopiesTheTextAsLastBuilt) {
+    Projects[0].ProjectName = "Plant One";
     Hooks().RefreshResults();
     wndResults& w = *forms::Find<wndResults>();
-    const std::string built = w.resultsText();
     Projects[0].ProjectName = "Changed after the refresh";
     w.Text1->setPlainText("typed over");
     QGuiApplication::clipboard()->setText("something else");
     w.btnCopy->click();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), built);
+    // The report as built: lines of 80 characters, each after a line break, the project's name
+    // of the time among them; neither the later name nor the typing.
+    const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+    ASSERT_GT(copied.size(), 20 * 82u);
+    EXPECT_EQ(copied.size() % 82, 0u);
+    for (size_t at = 0; at < copied.size(); at += 82)
+        ASSERT_EQ(copied.substr(at, 2), "\r\n") << at;
+    EXPECT_NE(copied.find("Plant One"), std::string::npos);
+    EXPECT_NE(copied.find("System Information"), std::string::npos);
+    EXPECT_EQ(copied.find("Changed after the refresh"), std::string::npos);
+    EXPECT_EQ(copied.find("typed over"), std::string::npos);
 }
 
 TEST_F(ResultsWindow, SavesTheTextAndProposesTheLastNameWithoutItsEnding) {

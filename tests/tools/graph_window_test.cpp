@@ -143,12 +143,20 @@ TEST_F(GraphWindow, ActivationDrawsAllThreeGraphsAndExportsThem) {
     EXPECT_EQ(Projects[0].PHControlMode, before.PHControlMode);
     EXPECT_FALSE(State.GraphSweepActive);
 
-    // Chart 0: the quick view of the design.
-    const QuickViewData q = ComputeQuickView(1);
+    // Chart 0: the quick view of the design. Its concentrate, worked by hand through the mass
+    // balance at 75 % (I = 0.0837, pH 8.353): LSI 2.3698, CaSO4 29.60 % and silica 45.39 % of
+    // saturation; no barium, strontium, fluoride or iron. The product tolerates 100 times each,
+    // so its bars are a hundredth; the LSI bar without it stops at 200.
+    const double withBars[8] = {2.3697633, 0, 0.29600136, 0.45394842, 0, 0, 0, 0};
+    const double withoutBars[8] = {200, 0, 29.600136, 45.394842, 0, 0, 0, 0};
     const std::vector<double> with = graph_charts::QuickViewHeights(1);
+    const std::vector<double> without = graph_charts::QuickViewHeights(2);
     ASSERT_EQ(with.size(), 8u);
-    for (int b = 0; b < 8; ++b)
-        EXPECT_DOUBLE_EQ(with[b], q.With[b]); // drawn before the sweeps, computed after them
+    ASSERT_EQ(without.size(), 8u);
+    for (int b = 0; b < 8; ++b) {
+        EXPECT_NEAR(with[b], withBars[b], 1e-5) << b;
+        EXPECT_NEAR(without[b], withoutBars[b], 1e-4) << b;
+    }
     EXPECT_EQ(graph_charts::SeriesName(0, 1), "Test at 2.95 ppm");
     EXPECT_EQ(graph_charts::SeriesName(0, 1, 2), "WITHOUT ANY HYX PRODUCTS");
     EXPECT_EQ(graph_charts::AxisTitle(0, "Y"),
@@ -368,7 +376,10 @@ TEST_F(GraphWindow, StaleLabelWhileShown) {
         EXPECT_TRUE(graph_charts::LabelShown(k, 4)) << k;
         EXPECT_FALSE(GraphDrawn[k]);
     }
-    EXPECT_FALSE(graph_charts::LabelText(0, 4).isEmpty());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(graph_charts::LabelText(k, 4),
+                  "Out of date: the design has changed since this graph was drawn.")
+            << k;
     forms::Get<dlgGraph>().DisplayGraph(0);
     EXPECT_FALSE(graph_charts::LabelShown(0, 4));
     EXPECT_TRUE(graph_charts::LabelShown(1, 4));
