@@ -5,7 +5,9 @@ BUILD_TYPE ?= RelWithDebInfo
 SANITIZE ?= OFF
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps
+FUZZ_SECONDS ?= 15
+
+.PHONY: run test build deps fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -20,3 +22,10 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} ctest --output-on-failure -j $(JOBS)
+
+# make fuzz - build the readers' fuzz targets with clang (libFuzzer) and run each for
+# FUZZ_SECONDS seconds
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYX_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_project_file fuzz_water_file fuzz_profile_file fuzz_number
+	bash scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libxkbcommon-dev libsqlcipher-dev
       sqlcipher libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation poppler-utils
-      cmake ninja-build g++ pkg-config)
+      cmake ninja-build g++ pkg-config clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
