@@ -175,6 +175,9 @@ bool CalcMassBalance() {
     ProjectData& p = Projects[0];
     for (int s : {ProductStream, ConcentrateStream, RecycleStream, NetROFeedStream})
         p.StreamCopy[s] = Streams[s];
+    // The feed the balance ran on, kept with its results: left to the flows window's store, the
+    // record held the treated feed of an earlier design after every change of acid or softening.
+    p.FeedIons = FeedIons;
     p.PermIons = PermIons;
     p.ConcIons = ConcIons;
     p.RecycleIons = RecycleIons;

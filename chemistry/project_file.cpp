@@ -1,5 +1,6 @@
 #include "chemistry/project_file.h"
 
+#include "chemistry/design_state.h"
 #include "chemistry/units.h"
 #include "platform/core/binary_io.h"
 
@@ -286,4 +287,29 @@ double ProgramVersionNumber(const std::string& version) {
     const auto [stop, err] = std::from_chars(first, last, value);
     if (err != std::errc() || stop != last) return 1.0;
     return value;
+}
+
+namespace {
+std::string savedRecord;
+} // namespace
+
+std::string EncodedRecord() {
+    return EncodeProjectFile(ProjectFileHeader{}, Projects[0], State.SeawaterFlag);
+}
+
+void RememberSavedRecord() {
+    savedRecord = EncodedRecord();
+}
+
+void ForgetSavedRecord() {
+    savedRecord.clear();
+}
+
+ChangeMarkGuard::ChangeMarkGuard() : before_(EncodedRecord()), dirty_(State.ProjectDirty) {}
+
+ChangeMarkGuard::~ChangeMarkGuard() {
+    if (State.LoadingProject) return;
+    const std::string after = EncodedRecord();
+    if (after == before_) State.ProjectDirty = dirty_;
+    if (!savedRecord.empty() && after == savedRecord) State.ProjectDirty = false;
 }

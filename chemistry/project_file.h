@@ -54,3 +54,24 @@ std::string DecodeProjectFile(std::string_view bytes, ProjectFileContents& conte
 double DateFromTime(int64_t unixSeconds);
 // The version number the file stores: "3.4.0" gives 3.4; a text that is not a number 1.0.
 double ProgramVersionNumber(const std::string& version);
+
+// The current project record as a save would encode it, without the date.
+std::string EncodedRecord();
+// The record as it was last saved or opened; New forgets it.
+void RememberSavedRecord();
+void ForgetSavedRecord();
+
+// Held by a command that stores the windows' values and recalculates (an OK, an Apply): when
+// the record comes out as it went in, nothing was changed and the changed mark stays as it was;
+// when it comes out as last saved or opened, the project is unchanged.
+class ChangeMarkGuard {
+  public:
+    ChangeMarkGuard();
+    ~ChangeMarkGuard();
+    ChangeMarkGuard(const ChangeMarkGuard&) = delete;
+    ChangeMarkGuard& operator=(const ChangeMarkGuard&) = delete;
+
+  private:
+    std::string before_;
+    bool dirty_;
+};

@@ -10,6 +10,7 @@
 #include "chemistry/product_database.h"
 #include "chemistry/product_work.h"
 #include "chemistry/project.h"
+#include "chemistry/project_file.h"
 #include "chemistry/recalc.h"
 #include "chemistry/units.h"
 #include "chemistry/utilities.h"
@@ -430,6 +431,7 @@ void dlgChemicals::CheckandAssignData() {
 }
 
 bool dlgChemicals::checkAndRecalc() {
+    const ChangeMarkGuard mark;
     CheckandAssignData();
     if (ValidationFailed) return false;
     // The record holds a new choice: Exit and Open must offer to save it.

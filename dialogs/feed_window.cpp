@@ -7,6 +7,7 @@
 #include "chemistry/fixed_text.h"
 #include "chemistry/message_service.h"
 #include "chemistry/project.h"
+#include "chemistry/project_file.h"
 #include "chemistry/recalc.h"
 #include "chemistry/streams.h"
 #include "chemistry/units.h"
@@ -352,11 +353,23 @@ void dlgFeed::CommitCell(int grid, int row) {
     g->setCurrentCell(r0, c0);
 }
 
-void dlgFeed::UpdateCarbonate() {
+dlgFeed::CarbonateInputs dlgFeed::carbonateInputs() const {
+    CarbonateInputs in;
+    in.Ions = IonValues;
+    in.Ions[IonCO3] = in.Ions[IonCO2] = 0;
+    in.PH = CarbonatePH(BoxNumber(editText[0]));
     const std::optional<double> exact = exactTemperature();
-    const double T = exact ? *exact : CarbonateTemperature(BoxNumber(editText[1]), boxUnit());
-    const double pH = CarbonatePH(BoxNumber(editText[0]));
-    UpdateFeedCarbonate(IonValues, pH, T);
+    in.T = exact ? *exact : CarbonateTemperature(BoxNumber(editText[1]), boxUnit());
+    return in;
+}
+
+void dlgFeed::UpdateCarbonate() {
+    // The analysis as shown or stored keeps its split until the engineer changes the water.
+    const CarbonateInputs in = carbonateInputs();
+    if (carbonateFrom_ != in) {
+        UpdateFeedCarbonate(IonValues, in.PH, in.T);
+        carbonateFrom_.reset();
+    }
     const FeedTotalTexts x = FormatFeedTotals(SumFeedTotals(IonValues), IonValues);
     for (int k : {2, 3}) {
         txtTDS[k]->setText(Q(x.Mg[k]));
@@ -416,6 +429,9 @@ void dlgFeed::LoadFormData() {
         IonValues[IonHCO3] = 0.01;
     }
     EditColumn = ColumnMg;
+    // The cells show the values rounded; the analysis keeps them exact, so that applying a
+    // shown analysis again stores the same water.
+    const IonArray exact = IonValues;
     for (int grid = 0; grid < 2; ++grid) {
         Grid* g = gridIons[grid];
         const int r0 = g->Row(), c0 = g->Col();
@@ -426,6 +442,7 @@ void dlgFeed::LoadFormData() {
         }
         g->setCurrentCell(r0, c0);
     }
+    IonValues = exact;
     const std::string name = GetStreamName(WorkingFeedStream);
     txtStreamName->setText(Trim(name).empty() ? QString("User Defined Analayis")
                                               : Q(TrimRight(name)));
@@ -434,6 +451,11 @@ void dlgFeed::LoadFormData() {
         Q(WriteFeedTemperatureBox(GetStreamTemp(WorkingFeedStream), TemperatureUnit)));
     txtTempUnits->setText(Q(GetUnitName(2, TemperatureUnit)));
     lblIonicStr->setText(Q(FormatNumber(CalcIonicStrength(IonValues, 17))));
+    // A shown analysis keeps its own CO3 and CO2; the placeholder water gets its split.
+    if (placeholderShown_)
+        carbonateFrom_.reset();
+    else
+        carbonateFrom_ = carbonateInputs();
     RefreshTotals();
     // The box shows the flag that the next apply stores.
     chkSeawater->setChecked(State.SeawaterFlag);
@@ -597,6 +619,7 @@ void dlgFeed::markApplied() {
 }
 
 void dlgFeed::btnApply_Click() {
+    const ChangeMarkGuard mark;
     if (EditPending) {
         // The cell is taken, but nothing is stored: the recalculation of the flows window's
         // Apply sends the engineer back here.
@@ -624,6 +647,7 @@ void dlgFeed::ApplyFromOutside() {
 }
 
 void dlgFeed::btnOk_Click() {
+    const ChangeMarkGuard mark;
     // A cell still being typed into is taken first, then the analysis is applied with it; a
     // cell refused as no number keeps the window open.
     if (EditPending && !endPendingEdit()) return;

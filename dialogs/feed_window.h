@@ -124,6 +124,16 @@ class dlgFeed : public Form {
     // The window holds an analysis the engineer changed since it showed or stored the applied
     // one: the windows that need the applied feed apply it first.
     bool analysisEdited_ = false;
+    // What the shown analysis's carbonate split was made from (the ions besides CO3 and CO2, pH
+    // and temperature): splitting the same water again would move CO3 and CO2 a little.
+    struct CarbonateInputs {
+        IonArray Ions{};
+        double PH = 0;
+        double T = 0;
+        bool operator==(const CarbonateInputs&) const = default;
+    };
+    CarbonateInputs carbonateInputs() const;
+    std::optional<CarbonateInputs> carbonateFrom_;
 
   public:
     bool analysisEdited() const { return analysisEdited_; }

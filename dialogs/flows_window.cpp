@@ -4,6 +4,7 @@
 #include "chemistry/fixed_text.h"
 #include "chemistry/ions.h"
 #include "chemistry/project.h"
+#include "chemistry/project_file.h"
 #include "chemistry/recalc.h"
 #include "chemistry/units.h"
 #include "chemistry/utilities.h"
@@ -502,6 +503,7 @@ void dlgFlows::ShowRecord() {
 // ---- Apply, OK and the hidden units button -------------------------------------------------
 
 void dlgFlows::btnApply_Click() {
+    const ChangeMarkGuard mark;
     QPointer<dlgFlows> self(this);
     SaveFormData();
     State.FlowsDefined = true;
@@ -513,6 +515,7 @@ void dlgFlows::btnApply_Click() {
 }
 
 void dlgFlows::btnOK_Click() {
+    const ChangeMarkGuard mark;
     QPointer<dlgFlows> self(this);
     SaveFormData();
     State.FlowsDefined = true;

@@ -4,6 +4,7 @@
 #include "chemistry/design_state.h"
 #include "chemistry/fixed_text.h"
 #include "chemistry/project.h"
+#include "chemistry/project_file.h"
 #include "chemistry/utilities.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
@@ -122,6 +123,7 @@ void dlgProjectInfo::SaveFormData() {
 }
 
 void dlgProjectInfo::btnOk_Click() {
+    const ChangeMarkGuard mark;
     SaveFormData();
     State.ProjectDirty = true;
 }

@@ -3,6 +3,7 @@
 #include "chemistry/design_state.h"
 #include "chemistry/design_views.h"
 #include "chemistry/feed_analysis.h"
+#include "chemistry/project_file.h"
 #include "chemistry/recalc.h"
 #include "chemistry/units.h"
 #include "shell/shell_hooks.h"
@@ -254,6 +255,7 @@ void dlgUnits::btnCGS_Click() {
 }
 
 void dlgUnits::btnOk_Click() {
+    const ChangeMarkGuard mark;
     const int16_t mass = MassUnit;
     Take(cbPresUnits, PressureUnit);
     Take(cbTempUnits, TemperatureUnit);

@@ -78,6 +78,7 @@ void ResetToNewProject() {
     ResetProjectData(Projects[0]);
     ClearDesignFlags();
     State.ProjectDirty = true;
+    ForgetSavedRecord();
 
     NewProjectData();
     RunHook(Hooks().NewProjectSetup); // the feed window's seawater box
@@ -189,6 +190,7 @@ SaveOutcome SaveProject() {
     if (!SaveProjectFile(path)) return SaveOutcome::Failed;
     ProjectFile = path;
     State.ProjectDirty = false;
+    RememberSavedRecord();
     return SaveOutcome::Saved;
 }
 
@@ -199,6 +201,7 @@ SaveOutcome SaveProjectAs() {
     ProjectFile = path;
     SetStatusStrip(kSlogan, ProjectFile);
     State.ProjectDirty = false;
+    RememberSavedRecord();
     return SaveOutcome::Saved;
 }
 
@@ -282,6 +285,7 @@ bool LoadProjectFile(const std::string& path) {
     State.DayTankValid = false;
     State.FlowsDefined = false;
     State.ChemApplied = false;
+    RememberSavedRecord();
     RunHook(Hooks().ShowFeed);
     if (!productNotice.empty()) Report(productNotice);
     return true;

@@ -686,7 +686,8 @@ TEST_F(FeedWindow, EnteredTdsRescalesEveryIonAndLeavingTheBoxUntouchedChangesNot
     Leave(2, "40"); // twice the shown totals (20.00)
     EXPECT_EQ(Cell(IonCa, 0), "20.01");
     EXPECT_EQ(Cell(IonCl, 0), "20.01");
-    EXPECT_NEAR(feed->IonValues[IonCa], 20.01, 1e-12); // reloaded through the cell texts
+    // The cells show the scaled water rounded; the analysis keeps it exact.
+    EXPECT_NEAR(feed->IonValues[IonCa], 20.008, 1e-12);
     EXPECT_NEAR(Streams[WorkingFeedStream].IonConc[IonCa], 20.008, 1e-12);
 }
 
@@ -698,19 +699,20 @@ TEST_F(FeedWindow, EmptyTdsBoxRescalesNothing) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-// Loading rounds each ion to its load text: two decimals, four for Ba and Sr.
-TEST_F(FeedWindow, LoadingRoundsTheStreamsIons) {
+// Loading shows each ion rounded to its load text (two decimals, four for Ba and Sr) and keeps
+// the value itself, so that applying the shown analysis again stores the same water.
+TEST_F(FeedWindow, LoadingShowsTheStreamsIonsRoundedAndKeepsThem) {
     SetStreamIon(WorkingFeedStream, IonCa, 0.004);
     SetStreamIon(WorkingFeedStream, IonBa, 0.01234);
     SetStreamIon(WorkingFeedStream, IonMg, 12.346);
     SetStreamIon(WorkingFeedStream, IonCl, 35.45);
     feed->LoadFormData();
     EXPECT_EQ(Row(IonCa), Empty);
-    EXPECT_EQ(feed->IonValues[IonCa], 0.0);
+    EXPECT_EQ(feed->IonValues[IonCa], 0.004);
     EXPECT_EQ(Cell(IonBa, 0), "0.0123");
-    EXPECT_DOUBLE_EQ(feed->IonValues[IonBa], 0.0123);
+    EXPECT_DOUBLE_EQ(feed->IonValues[IonBa], 0.01234);
     EXPECT_EQ(Cell(IonMg, 0), "12.35");
-    EXPECT_DOUBLE_EQ(feed->IonValues[IonMg], 12.35);
+    EXPECT_DOUBLE_EQ(feed->IonValues[IonMg], 12.346);
     EXPECT_DOUBLE_EQ(Streams[WorkingFeedStream].IonConc[IonMg], 12.346); // the stream keeps it
 }
 

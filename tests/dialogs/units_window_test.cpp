@@ -220,6 +220,7 @@ TEST_F(UnitsWindow, MetricThenOkRecalculatesAndConvertsTheShownBoxes) {
                        {FlowBox::Recycle, "0"}};
 
     dlgUnits& w = Open();
+    const bool dirty = State.ProjectDirty;
     w.btnMetric->click();
     w.btnOk->click();
 
@@ -234,7 +235,8 @@ TEST_F(UnitsWindow, MetricThenOkRecalculatesAndConvertsTheShownBoxes) {
     EXPECT_NEAR(ParseNumber(views.flowBoxes[FlowBox::Feed]), 545.1, 0.2);
     EXPECT_EQ(views.unitsButton, "Units = m3/day");
     EXPECT_EQ(LastFlowUnit, 14);
-    EXPECT_TRUE(State.ProjectDirty) << "the full recalculation ran";
+    // The full recalculation ran; the design itself is the same, so the changed mark is too.
+    EXPECT_EQ(State.ProjectDirty, dirty);
     EXPECT_NE(std::find(views.calls.begin(), views.calls.end(), "UpdateProductSelection"),
               views.calls.end());
     EXPECT_TRUE(boxes.shown().empty());
