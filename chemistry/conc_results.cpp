@@ -71,7 +71,7 @@ ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
     const double I = CalcIonicStrength(c, 17);
     v.IonicStrength = I;
     v.IonicStrengthCaption = "Ionic Strength = " + FormatPattern(I, "#0.0##");
-    v.SDSIJudged = I >= IndexSplitIonicStrength;
+    v.SDSIJudged = JudgedBySDSI(I);
 
     // Ratios over 1 warn; a species whose limit is not rated gives no ratio and no warning.
     auto judge = [&](int k, double s, bool indexValue, bool judged, VC background) {

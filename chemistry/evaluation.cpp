@@ -33,7 +33,7 @@ LimitTests TestProductLimits(const ScaleArray& limits, const ScaleArray& sat, do
     for (int k : {ScaleBaSO4, ScaleCaSO4, ScaleSiO2, ScaleCaF2, ScaleSrSO4, ScaleCaPO4})
         t.Met[k] = limits[k] > sat[k];
     t.Met[ScaleFe] = limits[ScaleFe] > concFe;
-    const bool bySDSI = ionicStrength >= IndexSplitIonicStrength;
+    const bool bySDSI = JudgedBySDSI(ionicStrength);
     t.Met[ScaleLSI] = bySDSI || limits[ScaleLSI] > sat[ScaleLSI];
     t.Met[ScaleSDSI] = !bySDSI || limits[ScaleSDSI] > sat[ScaleSDSI];
     t.AllMet = true;

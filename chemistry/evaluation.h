@@ -28,6 +28,11 @@ extern bool ProductOK;           // the selected product meets all nine limits
 // Below this ionic strength the Langelier index judges the concentrate, from it the
 // Stiff-Davis index.
 constexpr double IndexSplitIonicStrength = 0.3;
+// The one rule for which index judges a water of this ionic strength: the verdict, the product
+// test, the graphs and the report all ask it, so they never differ at the boundary.
+inline bool JudgedBySDSI(double ionicStrength) {
+    return ionicStrength >= IndexSplitIonicStrength;
+}
 
 // The nine saturation values of an ion set (mg/L) at a pH and temperature (deg C); sets
 // ConcIonicStrength.

@@ -83,7 +83,7 @@ void CalcGraph_0_Values(int16_t productIndex, GraphBarValues& with, GraphBarValu
     for (int i = 0; i < IonCount; ++i)
         c[i] = GetStreamIon(ConcentrateStream, i);
     const double I = CalcIonicStrength(c, 17);
-    const bool sdsi = I >= IndexSplitIonicStrength;
+    const bool sdsi = JudgedBySDSI(I);
 
     without[4] = CalcBaSO4Saturation(I, c[IonBa], c[IonSO4]);
     without[6] = CalcCaF2Saturation(I, c[IonCa], c[IonF]);

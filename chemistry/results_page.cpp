@@ -245,7 +245,7 @@ void AddResultsPage(const ReportContext& ctx) {
             true, false, true);
     const int raw = RawFeedStream;
     const int treated = TreatedFeedStream;
-    if (concIonicStrength <= IndexSplitIonicStrength)
+    if (!JudgedBySDSI(concIonicStrength))
         AddSaturationRow("LSI", GetStreamLSI(raw), GetStreamLSI(treated), SatResult[ScaleLSI],
                          ScaleLSI, "#0.000");
     else

@@ -314,8 +314,9 @@ TEST_F(ResultsPage, SaturationTableAndWarnings) {
     }
     Streams[RawFeedStream].IonConc[IonFe] = 0.05;
     Streams[ConcentrateStream].IonConc = IonArray{};
-    Streams[ConcentrateStream].IonConc[IonCa] = 6012; // ionic strength exactly 0.3
-    ASSERT_EQ(GetStreamIonicStrength(ConcentrateStream), 0.3);
+    Streams[ConcentrateStream].IonConc[IonCa] = 6010; // ionic strength just below 0.3
+    ASSERT_LT(GetStreamIonicStrength(ConcentrateStream), 0.3);
+    ASSERT_GT(GetStreamIonicStrength(ConcentrateStream), 0.2998);
     SatResult[ScaleLSI] = 1.23456;
     SatResult[ScaleSDSI] = -0.5;
     SatResult[ScaleCaSO4] = 0.456;
@@ -353,16 +354,29 @@ TEST_F(ResultsPage, SaturationTableAndWarnings) {
     EXPECT_TRUE(ReportLines[head + 9].Bold);
     EXPECT_EQ(head + 10, ReportLineCount);
 
-    // Just above 0.3 the Stiff-Davis row stands in its place.
-    Streams[ConcentrateStream].IonConc[IonCa] = 6014;
-    Streams[ConcentrateStream].IonConc[IonFe] = 0.2;
-    ASSERT_GT(GetStreamIonicStrength(ConcentrateStream), 0.3);
-    ASSERT_LT(GetStreamIonicStrength(ConcentrateStream), 0.30011);
-    lines = Build();
-    EXPECT_EQ(lines[head + 2].substr(0, 9), "SDSI" + Sp(5));
-    EXPECT_EQ(lines[head + 2].substr(37, 28), Sp(8) + "-0.500" + Sp(9) + "0.00%");
-    EXPECT_EQ(Find("LSI"), -1);
-    EXPECT_EQ(lines[head + 8].substr(37, 14), Sp(8) + "200.0%");
+    // From exactly 0.3 the Stiff-Davis row stands in its place: the row the verdict judges.
+    struct Boundary {
+        double ca, fe;
+        const char* iron; // the iron row's concentrate column
+    };
+    for (const Boundary& b : {Boundary{6012, 0, "0.0%"}, Boundary{6014, 0.2, "200.0%"}}) {
+        SCOPED_TRACE(b.ca);
+        Streams[ConcentrateStream].IonConc[IonCa] = b.ca;
+        Streams[ConcentrateStream].IonConc[IonFe] = b.fe;
+        const double I = GetStreamIonicStrength(ConcentrateStream);
+        if (b.fe == 0) {
+            ASSERT_EQ(I, 0.3);
+        }
+        ASSERT_LT(I, 0.30011);
+        ConcVerdictInput in = CurrentConcVerdictInput(1);
+        ASSERT_EQ(CalcIonicStrength(in.ConcIons, 17), I);
+        EXPECT_TRUE(ComputeConcVerdict(in).SDSIJudged);
+        lines = Build();
+        EXPECT_EQ(lines[head + 2].substr(0, 9), "SDSI" + Sp(5));
+        EXPECT_EQ(lines[head + 2].substr(37, 28), Sp(8) + "-0.500" + Sp(9) + "0.00%");
+        EXPECT_EQ(Find("LSI"), -1);
+        EXPECT_EQ(lines[head + 8].substr(37, 14), PadLeft(b.iron, 14));
+    }
 
     struct Case {
         int16_t count;
