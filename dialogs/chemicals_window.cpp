@@ -392,24 +392,26 @@ void dlgChemicals::CheckandAssignData() {
         ValidationFailed = true;
         if (focus) focus->setFocus();
     };
+    // Only the target of the mode in force is the engineer's to correct. The others wait
+    // in their disabled boxes: a feed pH the calculation reached (above 11 for a water of
+    // pH 12) must not refuse every later change, and no box the engineer cannot edit may
+    // hold the window.
+    const int active = rbAcid[0]->isChecked() ? 0 : selectedPHMode();
     const double f = ParseNumber(TextFeedPH->text().toStdString());
-    if (!TargetAccepted(TargetBox::FeedPH, f)) return refuse(TargetBox::FeedPH, TextFeedPH);
+    if (active == 1 && !TargetAccepted(TargetBox::FeedPH, f))
+        return refuse(TargetBox::FeedPH, TextFeedPH);
     const double c = ParseNumber(txtPH->text().toStdString());
-    if (!TargetAccepted(TargetBox::ConcPH, c)) {
-        // The box of the mode in force, if any.
-        QWidget* focus = rbPH[1]->isChecked()   ? TextFeedPH
-                         : rbPH[2]->isChecked() ? txtPH
-                         : rbPH[3]->isChecked() ? txtLSI
-                                                : nullptr;
-        return refuse(TargetBox::ConcPH, focus);
-    }
+    if (active == 2 && !TargetAccepted(TargetBox::ConcPH, c))
+        return refuse(TargetBox::ConcPH, txtPH);
     const double l = ParseNumber(txtLSI->text().toStdString());
-    if (!TargetAccepted(TargetBox::ConcLSI, l)) return refuse(TargetBox::ConcLSI, txtLSI);
+    if (active == 3 && !TargetAccepted(TargetBox::ConcLSI, l))
+        return refuse(TargetBox::ConcLSI, txtLSI);
 
     ProjectData& p = Projects[0];
-    p.TargetFeedPH = f;
-    p.TargetConcPH = c;
-    p.TargetConcLSI = l;
+    // An idle target out of range is not stored: the record keeps its own.
+    if (TargetAccepted(TargetBox::FeedPH, f)) p.TargetFeedPH = f;
+    if (TargetAccepted(TargetBox::ConcPH, c)) p.TargetConcPH = c;
+    if (TargetAccepted(TargetBox::ConcLSI, l)) p.TargetConcLSI = l;
     p.ChemSelectionPending = false;
     for (int k = 0; k < 3; ++k)
         p.AcidChoice[k] = rbAcid[k]->isChecked();

@@ -288,9 +288,9 @@ TEST_F(ChemicalsWindow, ApplyClearsTheChangeMarkAndSetsChemApplied) {
     EXPECT_EQ(Projects[0].TargetConcLSI, 1);
 }
 
-// Out-of-range targets: one message (OK/Cancel, no icon), focus to the offending box (for the
-// concentrate pH, to the box of the mode in force, when that box is enabled), the record
-// unchanged, no recalculation.
+// Out-of-range targets: only the target of the mode in force is checked (the others sit in
+// disabled boxes). One message (OK/Cancel, no icon), focus to the offending box, the record
+// unchanged, no recalculation. An idle target out of range is not stored.
 TEST_F(ChemicalsWindow, TargetsOutOfRangeAreRefused) {
     struct Case {
         const char* feed;
@@ -298,22 +298,23 @@ TEST_F(ChemicalsWindow, TargetsOutOfRangeAreRefused) {
         const char* lsi;
         int mode;
         const char* message; // null: accepted
-        const char* focus;   // objectName of the box that gets the focus, "" none
+        const char* focus;   // objectName of the box that gets the focus
     };
     const std::vector<Case> cases = {
         {"2", "7", "2", 1, nullptr, ""},
         {"11", "11", "4", 1, nullptr, ""},
         {"5", "2", "-2", 1, nullptr, ""}, // (a concentrate pH of 2 no acid reaches: see below)
+        {"11.01", "7", "2", 0, nullptr, ""},
+        {"7", "12", "2", 3, nullptr, ""},
+        {"7", "12", "2", 1, nullptr, ""},
+        {"12", "12", "5", 0, nullptr, ""},
+        {"7", "7", "-2.01", 2, nullptr, ""},
         {"1.99", "7", "2", 1, "Valid Feed pH range is 2 to 11, please respecify.", "TextFeedPH"},
-        {"11.01", "7", "2", 0, "Valid Feed pH range is 2 to 11, please respecify.", ""},
-        {"7", "12", "2", 2, "Valid Concentrate pH range is 2 to 11, please respecify.", "txtPH"},
-        {"7", "12", "2", 3, "Valid Concentrate pH range is 2 to 11, please respecify.", "txtLSI"},
-        {"7", "12", "2", 1, "Valid Concentrate pH range is 2 to 11, please respecify.",
-         "TextFeedPH"},
-        {"7", "12", "2", 0, "Valid Concentrate pH range is 2 to 11, please respecify.", ""},
-        {"7", "7", "4.01", 3, "Valid Concentrate LSI range is -2 to +4, please respecify",
+        {"11.01", "12", "5", 1, "Valid Feed pH range is 2 to 11, please respecify.", "TextFeedPH"},
+        {"12", "12", "2", 2, "Valid Concentrate pH range is 2 to 11, please respecify.", "txtPH"},
+        {"12", "1", "5", 2, "Valid Concentrate pH range is 2 to 11, please respecify.", "txtPH"},
+        {"12", "7", "4.01", 3, "Valid Concentrate LSI range is -2 to +4, please respecify",
          "txtLSI"},
-        {"7", "7", "-2.01", 2, "Valid Concentrate LSI range is -2 to +4, please respecify", ""},
     };
     Projects[0].AcidChoice = {false, true};
     ChemicalsActive = true;
@@ -344,11 +345,15 @@ TEST_F(ChemicalsWindow, TargetsOutOfRangeAreRefused) {
         if (!c.message) {
             EXPECT_TRUE(boxes.shown().empty());
             EXPECT_FALSE(w.ValidationFailed);
+            auto stored = [](TargetBox box, const char* typed, double kept) {
+                const double v = ParseNumber(typed);
+                return TargetAccepted(box, v) ? v : kept;
+            };
             if (c.mode == 1 || c.mode == 2) { // modes 0 and 3 store the feed pH they reach
-                EXPECT_EQ(Projects[0].TargetFeedPH, ParseNumber(c.feed));
+                EXPECT_EQ(Projects[0].TargetFeedPH, stored(TargetBox::FeedPH, c.feed, 7.7));
             }
-            EXPECT_EQ(Projects[0].TargetConcPH, ParseNumber(c.conc));
-            EXPECT_EQ(Projects[0].TargetConcLSI, ParseNumber(c.lsi));
+            EXPECT_EQ(Projects[0].TargetConcPH, stored(TargetBox::ConcPH, c.conc, 7.7));
+            EXPECT_EQ(Projects[0].TargetConcLSI, stored(TargetBox::ConcLSI, c.lsi, 0.7));
             EXPECT_EQ(Recalcs(), 1);
             continue;
         }
@@ -365,11 +370,66 @@ TEST_F(ChemicalsWindow, TargetsOutOfRangeAreRefused) {
         EXPECT_FALSE(State.ChemApplied);
         QWidget* focus = QApplication::focusWidget();
         const std::string focused = focus ? focus->objectName().toStdString() : "";
-        EXPECT_EQ(focused, std::string(*c.focus ? c.focus : "btnOk"));
+        EXPECT_EQ(focused, std::string(c.focus));
     }
 }
 
+// Soft water at pH 12 with "Set Conc LSI" 4: the calculation reaches a feed pH above 11 and
+// shows it in the disabled feed-pH box. That box is not the engineer's to correct, so it
+// never refuses a change: reopening says nothing, a new LSI target applies, OK closes.
+TEST_F(ChemicalsWindow, AReachedFeedPHAboveElevenNeverLocksTheWindow) {
+    InitIons();
+    IonArray soft{};
+    soft[IonCa] = 2;
+    soft[IonNa] = 60;
+    soft[IonHCO3] = 10;
+    soft[IonCl] = 70;
+    const CarbonateSpecies split = CalcCarbonateFromHCO3(CalcIonicStrength(soft, 17), 25, 12, 10);
+    soft[IonCO2] = split.CO2;
+    soft[IonCO3] = split.CO3;
+    design_fixture::FreshDesign(soft, 12);
+    AddProducts();
+    SetWorkingFlowsFrom(Projects[0]);
+    Projects[0].AcidChoice = {false, true};
+    Projects[0].PHControlMode = {false, false, false, true};
+    Projects[0].TargetConcLSI = 4;
+    State.ProjectDirty = true; // the chain runs
+
+    ChemicalsActive = true;
+    dlgChemicals& w = forms::Get<dlgChemicals>();
+    w.showForm();
+    Flush();
+    ASSERT_NEAR(Projects[0].TargetFeedPH, 11.1, 1e-9); // stepped down from 12 by tenths
+    EXPECT_EQ(Text(w.TextFeedPH), "11.1");
+    EXPECT_FALSE(w.TextFeedPH->isEnabled());
+    EXPECT_FALSE(w.ValidationFailed);
+
+    // Reopened from another window: the refresh applies without a word.
+    w.btnOk->click();
+    ASSERT_FALSE(w.isShown());
+    forms::Get<OtherWindow>().showForm();
+    Flush();
+    ChemicalsActive = true;
+    w.showForm();
+    w.activateWindow();
+    Flush();
+    EXPECT_TRUE(w.isShown());
+    EXPECT_FALSE(w.ValidationFailed);
+
+    views.calls.clear();
+    w.txtLSI->setText("3.5");
+    Leave(w.txtLSI);
+    EXPECT_EQ(Projects[0].TargetConcLSI, 3.5);
+    EXPECT_EQ(Recalcs(), 1);
+    EXPECT_TRUE(State.ChemApplied);
+    w.btnOk->click();
+    EXPECT_FALSE(w.isShown());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(ChemicalsWindow, OkAppliesAndHidesUnlessACheckFails) {
+    Projects[0].AcidChoice = {false, true};
+    Projects[0].PHControlMode = {false, true};
     ChemicalsActive = true;
     dlgChemicals& w = forms::Get<dlgChemicals>();
     w.showForm();
@@ -492,6 +552,7 @@ TEST_F(ChemicalsWindow, SpinButtonsOnTheTargets) {
     EXPECT_EQ(Text(w.txtLSI), "-2.00");
     EXPECT_EQ(Projects[0].TargetConcLSI, -2);
 
+    w.rbPH[2]->setChecked(true); // the concentrate pH is checked in its own mode
     w.txtPH->setText("11.95");
     boxes.answer(MsgResult::OK);
     views.calls.clear();
