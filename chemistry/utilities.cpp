@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 std::array<std::string, 1> ErrorText;
 
@@ -510,49 +511,64 @@ int16_t FilterNumericKey(int16_t key, std::optional<bool> allowMinus) {
     return 0;
 }
 
-int16_t ShowMessage(int16_t code) {
+namespace {
+// The box of a numbered message; none for a code the program does not know.
+std::optional<MessageRequest> MessageFor(int16_t code) {
     const std::string info = "HYX Dose System Information";
-    MsgResult r;
     switch (code) {
     case 3:
-        r = ShowBox(info,
-                    "You have entered a non-numeric character in a numeric input field.  An input "
-                    "value of zero will be assumed.",
-                    MsgButtons::OK, MsgIcon::Exclamation);
-        break;
+        return MessageRequest{
+            info,
+            "You have entered a non-numeric character in a numeric input field.  An input "
+            "value of zero will be assumed.",
+            MsgButtons::OK, MsgIcon::Exclamation};
     case 5:
-        r = ShowBox("Carbonate equilibrium information",
-                    "HYX Tarnvel calculates values for carbon dioxide (CO2) and carbonate (CO3) "
-                    "based on the data supplied for bicarbonate (HCO3) and pH.  You have entered "
-                    "HCO3 and pH values that may be inconsistent.  Check your input data and the "
-                    "calculated values for CO3 and CO2 carefully to verify that your entries are "
-                    "correct.",
-                    MsgButtons::OK, MsgIcon::Exclamation);
-        break;
+        return MessageRequest{
+            "Carbonate equilibrium information",
+            "HYX Tarnvel calculates values for carbon dioxide (CO2) and carbonate (CO3) "
+            "based on the data supplied for bicarbonate (HCO3) and pH.  You have entered "
+            "HCO3 and pH values that may be inconsistent.  Check your input data and the "
+            "calculated values for CO3 and CO2 carefully to verify that your entries are "
+            "correct.",
+            MsgButtons::OK, MsgIcon::Exclamation};
     case 11:
-        r = ShowBox(info,
-                    "The charge balance error exceeds 5%.  Na+ or Cl- has been added to correct "
-                    "the charge balance.",
-                    MsgButtons::OK, MsgIcon::Information);
-        break;
+        return MessageRequest{
+            info,
+            "The charge balance error exceeds 5%.  Na+ or Cl- has been added to correct "
+            "the charge balance.",
+            MsgButtons::OK, MsgIcon::Information};
     case 12:
-        r = ShowBox(info, "Missing or incorrect specification data.", MsgButtons::OK,
-                    MsgIcon::Exclamation);
-        break;
+        return MessageRequest{info, "Missing or incorrect specification data.", MsgButtons::OK,
+                              MsgIcon::Exclamation};
     case 20:
-        r = ShowBox("Save Changes",
-                    ProjectFile.empty()
-                        ? "Current work not yet saved. Save Current Work to a New File?"
-                        : "Save Changes to " + ProjectFile,
-                    MsgButtons::YesNoCancel, MsgIcon::None);
-        break;
+        return MessageRequest{"Save Changes",
+                              ProjectFile.empty()
+                                  ? "Current work not yet saved. Save Current Work to a New File?"
+                                  : "Save Changes to " + ProjectFile,
+                              MsgButtons::YesNoCancel, MsgIcon::None};
     default:
-        ShowBox("Critical Error", "Internal Error - Contact HYX", MsgButtons::OK,
-                MsgIcon::Critical);
-        r = MsgResult::OK;
         break;
     }
-    return static_cast<int16_t>(r);
+    return std::nullopt;
+}
+
+// An unknown code shows the internal-error box and counts as OK.
+int16_t InternalError() {
+    ShowBox("Critical Error", "Internal Error - Contact HYX", MsgButtons::OK, MsgIcon::Critical);
+    return static_cast<int16_t>(MsgResult::OK);
+}
+} // namespace
+
+int16_t ShowMessage(int16_t code) {
+    const std::optional<MessageRequest> request = MessageFor(code);
+    if (!request) return InternalError();
+    return static_cast<int16_t>(Messages().show(*request));
+}
+
+int16_t ShowMessageOncePerAction(int16_t code) {
+    const std::optional<MessageRequest> request = MessageFor(code);
+    if (!request) return InternalError();
+    return static_cast<int16_t>(ShowBoxOncePerAction("message " + std::to_string(code), *request));
 }
 
 void ShowHelpTopic(int16_t /*command*/, int16_t /*context*/) {

@@ -67,6 +67,9 @@ int16_t FilterNumericKey(int16_t key, std::optional<bool> allowMinus = std::null
 
 // Shows message code and returns the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No).
 int16_t ShowMessage(int16_t code);
+// The same message for a check that several windows repeat within one user action: shown
+// the first time in the action, answered OK without a box after that.
+int16_t ShowMessageOncePerAction(int16_t code);
 // No help file ships with the program: tells the user so.
 void ShowHelpTopic(int16_t command, int16_t context);
 

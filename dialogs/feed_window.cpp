@@ -467,8 +467,9 @@ void dlgFeed::SaveData() {
         SetStreamIon(AppliedFeedStream, i, IonValues[i]);
     SetStreamPH(AppliedFeedStream, ParseNumber(S(editText[0]->text())));
     const double T = boxTemperature();
-    for (int s :
-         {AppliedFeedStream, ConcentrateStream, SoftenedFeedStream, NetROFeedStream, RawFeedStream})
+    // Every stream of the plant runs at the feed's temperature.
+    for (int s : {AppliedFeedStream, ConcentrateStream, SoftenedFeedStream, TreatedFeedStream,
+                  NetROFeedStream, RecycleStream, ProductStream, RawFeedStream})
         SetStreamTemp(s, T);
     FeedTemperature = T;
     SetStreamSS(AppliedFeedStream, 0.0);
@@ -592,7 +593,8 @@ void dlgFeed::restoreEditedCell() {
 // its balancing, and the analysis stored as the applied feed.
 void dlgFeed::checkAndStore() {
     const double pH = ParseNumber(S(editText[0]->text()));
-    if (IonValues[IonHCO3] > 1.0 && (pH < 4.5 || pH > 10.3)) ShowMessage(5);
+    // Every window that needs the design applies the feed again: one warning per user action.
+    if (IonValues[IonHCO3] > 1.0 && (pH < 4.5 || pH > 10.3)) ShowMessageOncePerAction(5);
     EditColumn = ColumnMeq;
     const double a = ParseNumber(S(txtIons[1]->text()));
     const double c = ParseNumber(S(txtIons[0]->text()));

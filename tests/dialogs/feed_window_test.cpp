@@ -12,7 +12,10 @@
 #include "chemistry/units.h"
 #include "chemistry/utilities.h"
 #include "chemistry/water_file.h"
+#include "dialogs/chemicals_window.h"
 #include "platform/qt/grid.h"
+#include "reports/conc_window.h"
+#include "reports/results_window.h"
 #include "shell/program_views.h"
 #include "shell/project_commands.h"
 #include "tests/chemistry/recording_views.h"
@@ -26,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -417,6 +421,42 @@ TEST_F(FeedWindow, BicarbonateAgainstPHWarnsAndApplyGoesOn) {
     }
 }
 
+// HCO3 300 mg/l at pH 4.2, then three windows opened from the menu: each command and the
+// window's own activation apply the feed, but message 5 comes once per click of the engineer.
+TEST_F(FeedWindow, CarbonateMessageOncePerUserAction) {
+    ProgramViews views;
+    DesignViews* previous = SetDesignViews(&views);
+    InstallChemicalsWindow();
+    InstallConcWindow();
+    InstallResultsWindow();
+    ClearDefaultWater();
+    TypeIon(IonNa, 1, "4.9164"); // balances the bicarbonate
+    TypeIon(IonHCO3, 0, "300");
+    feed->editText[0]->setText("4.2");
+    auto carbonateBoxes = [this] {
+        return std::count_if(boxes.shown().begin(), boxes.shown().end(), [](const auto& b) {
+            return b.title == "Carbonate equilibrium information";
+        });
+    };
+    boxes.clear();
+    int actions = 0;
+    for (const char* command : {"menuAnalyticalChemical", "menuResultsConc", "menuView"}) {
+        SCOPED_TRACE(command);
+        // The engineer's click, then the command it chooses.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(main, &press);
+        boxes.answer(MsgResult::OK); // one box for this action, no more
+        main->menuItem(command)->trigger();
+        Flush();
+        ++actions;
+        EXPECT_EQ(carbonateBoxes(), actions);
+    }
+    forms::DestroyAll();
+    Flush();
+    SetDesignViews(previous);
+}
+
 TEST_F(FeedWindow, ChargeErrorAboveFivePercentIsBalancedWithMessage11) {
     ClearDefaultWater();
     TypeIon(IonNa, 1, "1.05");
@@ -448,7 +488,7 @@ TEST_F(FeedWindow, ApplyStoresTheAnalysisAndRecalculates) {
     TypeIon(IonNa, 0, "0");
     TypeIon(IonHCO3, 0, "0");
     feed->editText[0]->setText("7.8");
-    feed->editText[1]->setText("77.0");
+    feed->editText[1]->setText("95.0"); // 35 deg C
     feed->txtStreamName->setText("Well 3");
     State.ProjectDirty = false;
     Hooks().ApplyFeed();
@@ -457,12 +497,14 @@ TEST_F(FeedWindow, ApplyStoresTheAnalysisAndRecalculates) {
     EXPECT_DOUBLE_EQ(applied.IonConc[IonCa], 80.16);
     EXPECT_DOUBLE_EQ(applied.IonConc[IonCl], 4 * 35.45);
     EXPECT_DOUBLE_EQ(applied.pH, 7.8);
-    EXPECT_NEAR(applied.Temperature, 25.0, 1e-12);
+    EXPECT_NEAR(applied.Temperature, 35.0, 1e-12);
     EXPECT_EQ(applied.SS, 0.0);
     EXPECT_EQ(applied.Name, PadFixed("Well 3", 30));
-    for (int s : {RawFeedStream, NetROFeedStream, SoftenedFeedStream, ConcentrateStream})
-        EXPECT_NEAR(Streams[s].Temperature, 25.0, 1e-12) << s;
-    EXPECT_NEAR(FeedTemperature, 25.0, 1e-12);
+    // Every stream of the plant runs at the feed's temperature, product and recycle too.
+    for (int s : {RawFeedStream, NetROFeedStream, SoftenedFeedStream, TreatedFeedStream,
+                  RecycleStream, ProductStream, ConcentrateStream})
+        EXPECT_NEAR(Streams[s].Temperature, 35.0, 1e-12) << s;
+    EXPECT_NEAR(FeedTemperature, 35.0, 1e-12);
     EXPECT_EQ(Projects[0].StreamCopy[0].Name, applied.Name);
     EXPECT_EQ(Projects[0].StreamCopy[0].IonConc, applied.IonConc);
     EXPECT_EQ(Projects[0].FeedAnalysisName, PadFixed("Well 3", 30));

@@ -1,5 +1,6 @@
 #include "platform/qt/desktop_service.h"
 #include "platform/qt/file_dialog_service.h"
+#include "platform/qt/qt_message_service.h"
 #include "tests/support/strict_messages.h"
 
 #include <QApplication>
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     StrictMessages strict;
     SetMessageService(&strict);
+    // Keys and clicks sent to the widgets are the engineer's actions, as in the program.
+    UserActionWatcher userActions;
+    app.installEventFilter(&userActions);
     StrictFileDialogs strictDialogs;
     SetFileDialogService(&strictDialogs);
     NoDesktop noDesktop;
