@@ -422,14 +422,17 @@ void dlgConc::btnOk_Click() {
 }
 
 void dlgConc::btnSave_Click() {
-    SetStreamName(ConcentrateStream, editConc->text().toStdString());
     const std::string path = ShowSaveFileDialog(2, true, "Save Water Analysis");
-    if (path.empty()) return; // the project keeps its analysis file name
+    if (path.empty()) return; // cancelled: nothing changes
+    // The file carries the typed name; the stream keeps it only once the file is written.
+    const std::string previousName = GetStreamName(ConcentrateStream);
+    SetStreamName(ConcentrateStream, editConc->text().toStdString());
     if (!WriteStreamFile(ConcentrateStream, path)) {
+        SetStreamName(ConcentrateStream, previousName);
         ShowBox(ProgramTitle, "WriteStreamFile Error", MsgButtons::OK, MsgIcon::None);
-        return;
     }
-    WaterFile = path;
+    // The project's analysis file stays the feed's: the report header names where the feed
+    // came from, not where its concentrate went.
 }
 
 void InstallConcWindow() {

@@ -28,14 +28,18 @@ constexpr int DesignWidth = 11400;
 constexpr int DesignHeight = 9000;
 constexpr int ButtonHeightPx = 24;
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+// File endings compare without regard to letter case: PLANT.HYX is a project file.
+bool EndsWith(const std::string& s, const char* tail) {
+    return QString::fromStdString(s).endsWith(QLatin1String(tail), Qt::CaseInsensitive);
 }
 
-// The name the dialog holds, without a project or water-analysis ending.
+// The name the dialog holds with the text file's ending in place of a project or
+// water-analysis ending: saving the text must never propose the project file itself.
 std::string ProposedName(std::string name) {
+    if (name.empty()) return name;
     if (name.size() > 4 && (EndsWith(name, ".h2o") || EndsWith(name, ".hyx")))
         name.resize(name.size() - 4);
+    if (!EndsWith(name, ".txt")) name += ".txt";
     return name;
 }
 } // namespace

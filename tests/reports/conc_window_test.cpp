@@ -4,9 +4,12 @@
 #include "chemistry/conc_results.h"
 #include "chemistry/fixed_text.h"
 #include "chemistry/recalc.h"
+#include "chemistry/report_lines.h"
+#include "chemistry/report_pages.h"
 #include "chemistry/utilities.h"
 #include "chemistry/water_file.h"
 #include "platform/qt/grid.h"
+#include "reports/report_context.h"
 #include "shell/program_views.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
@@ -413,12 +416,26 @@ TEST_F(ConcWindow, SavesTheConcentrateAsAWaterFile) {
     dlgConc& w = forms::Get<dlgConc>();
     WaterFile = "feed.h2o";
 
-    // A changed name renames the stream even when the dialog is cancelled; the project keeps
-    // its analysis file.
+    // The report header names the analysis file the feed came from, before and after.
+    auto headerAnalysisFile = [] {
+        ClearLines();
+        AddPageHeader(CurrentReportContext());
+        for (int i = 0; i < ReportLineCount; ++i) {
+            const std::string& t = ReportLines[i].Text;
+            const size_t at = t.find("Analysis File");
+            if (at != std::string::npos) return TrimRight(t.substr(at));
+        }
+        return std::string("<none>");
+    };
+    const std::string header = headerAnalysisFile();
+    EXPECT_NE(header.find("feed.h2o"), std::string::npos) << header;
+    const std::string before = GetStreamName(ConcentrateStream);
+
+    // Cancel changes nothing: neither the stream's name nor the project's analysis file.
     w.editConc->setText("Brine of line 2");
     dialogs.cancel();
     w.btnSave->click();
-    EXPECT_EQ(TrimRight(GetStreamName(ConcentrateStream)), "Brine of line 2");
+    EXPECT_EQ(GetStreamName(ConcentrateStream), before);
     EXPECT_EQ(WaterFile, "feed.h2o");
     ASSERT_EQ(dialogs.asked().size(), 1u);
     EXPECT_EQ(dialogs.asked()[0].title, "Save Water Analysis");
@@ -430,7 +447,9 @@ TEST_F(ConcWindow, SavesTheConcentrateAsAWaterFile) {
     const std::string path = dir.file("brine.h2o");
     dialogs.choose(path);
     w.btnSave->click();
-    EXPECT_EQ(WaterFile, path);
+    EXPECT_EQ(TrimRight(GetStreamName(ConcentrateStream)), "Brine of line 2");
+    EXPECT_EQ(WaterFile, "feed.h2o");
+    EXPECT_EQ(headerAnalysisFile(), header);
     ASSERT_TRUE(ReadStreamFile(WorkingFeedStream, path));
     EXPECT_DOUBLE_EQ(GetStreamIon(WorkingFeedStream, IonCa), 1.234);
     EXPECT_DOUBLE_EQ(GetStreamIon(WorkingFeedStream, IonMg), 0.004);
@@ -439,12 +458,14 @@ TEST_F(ConcWindow, SavesTheConcentrateAsAWaterFile) {
     EXPECT_TRUE(boxes.shown().empty());
 
     // A failed write is reported and changes nothing else.
+    w.editConc->setText("Brine of line 3");
     dialogs.choose(dir.file("no-such-folder/brine.h2o"));
     boxes.answer(MsgResult::OK);
     w.btnSave->click();
+    EXPECT_EQ(TrimRight(GetStreamName(ConcentrateStream)), "Brine of line 2");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "WriteStreamFile Error");
     EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel");
     EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::OK);
-    EXPECT_EQ(WaterFile, path);
+    EXPECT_EQ(WaterFile, "feed.h2o");
 }

@@ -168,12 +168,16 @@ TEST_F(ResultsWindow, SavesTheTextAndProposesTheLastNameWithoutItsEnding) {
     wndResults& w = *forms::Find<wndResults>();
     ScriptedFileDialogs dialogs;
 
-    // The name the dialog holds from its last use, without a project or analysis ending.
+    // The name the dialog holds from its last use, its project or analysis ending (in any
+    // letter case) replaced by the text file's: never the project file's own name.
     const std::pair<const char*, const char*> proposals[] = {
-        {"C:\\data\\plant.hyx", "C:\\data\\plant"},
-        {"x.h2o", "x"},
-        {".h2o", ".h2o"},
-        {"plant.HYX", "plant.HYX"},
+        {"C:\\data\\plant.hyx", "C:\\data\\plant.txt"},
+        {"x.h2o", "x.txt"},
+        {".h2o", ".h2o.txt"},
+        {"PLANT.HYX", "PLANT.txt"},
+        {"/data/Well.H2O", "/data/Well.txt"},
+        {"results.txt", "results.txt"},
+        {"notes", "notes.txt"},
     };
     for (const auto& [held, proposed] : proposals) {
         SCOPED_TRACE(held);
