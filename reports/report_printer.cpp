@@ -1,10 +1,8 @@
 #include "reports/report_printer.h"
 
 #include "chemistry/design_state.h"
-#include "chemistry/message_service.h"
 #include "chemistry/report_lines.h"
 #include "platform/qt/printer_service.h"
-#include "shell/program.h"
 #include "shell/shell_hooks.h"
 
 #include <QFont>
@@ -30,14 +28,11 @@ class ReportPrinter {
   public:
     // SetupPrinter: the font, the origin, the print position at the origin.
     bool start() {
-        printer_ = Printers().newDocument();
+        printer_ = NewPrintDocument("report");
         if (!printer_) return false;
-        const QString printerName = QString::fromStdString(Printers().currentPrinter());
         printer_->setDocName("HYX Tarnvel Report");
         if (!painter_.begin(printer_.get())) {
-            ShowBox(ProgramTitle,
-                    "The report could not be printed on " + printerName.toStdString() + ".",
-                    MsgButtons::OK, MsgIcon::Exclamation);
+            ShowPrintFailure("report");
             printer_.reset();
             return false;
         }
@@ -54,7 +49,7 @@ class ReportPrinter {
 
     // PrintLines: the lines with their styles; a page-break line starts a new page (once
     // something follows it, so a break at the end leaves no empty sheet). A printer error ends
-    // the text quietly.
+    // the text; End reports it.
     void PrintLines(int count) {
         for (int i = 0; i < count && !failed_; ++i) {
             const ReportLine& line = ReportLines[i];
@@ -84,10 +79,14 @@ class ReportPrinter {
         }
     }
 
-    // Ends the document: the job goes to the printer.
-    void End() {
-        if (painter_.isActive()) painter_.end();
+    // Ends the document: the job goes to the printer. False, after saying so, when the
+    // printer failed on the way.
+    bool End() {
+        if (painter_.isActive() && !painter_.end()) failed_ = true;
+        if (printer_ && printer_->printerState() == QPrinter::Error) failed_ = true;
         printer_.reset();
+        if (failed_) ShowPrintFailure("report");
+        return !failed_;
     }
 
   private:
@@ -145,8 +144,7 @@ bool PrintReport(int mode, bool dayTankOnly) {
         ReportPrinter job;
         if (!job.start()) return false;
         if (ReportLineCount > 1) job.PrintLines(ReportLineCount);
-        job.End();
-        return true;
+        return job.End();
     }
     if (mode == 1) {
         BuildResultsText(ctx);
@@ -160,6 +158,5 @@ bool PrintReport(int mode, bool dayTankOnly) {
     if (!job.start()) return false;
     if (ReportLineCount > 1) job.PrintLines(ReportLineCount);
     if (PrintIncludesGraphs(ctx, graph0)) job.PrintGraphs(ctx);
-    job.End();
-    return true;
+    return job.End();
 }

@@ -1,10 +1,12 @@
 #include "tools/graph_charts.h"
 
 #include "chemistry/graph_calc.h"
+#include "platform/core/whole_file.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QCoreApplication>
 #include <QFont>
@@ -18,7 +20,6 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QValueAxis>
 
@@ -454,23 +455,22 @@ void ExportCharts() {
         const QSizeF size = Parts(k).chart->size();
         const QSize pixels(std::max(600, qRound(size.width())),
                            std::max(400, qRound(size.height())));
-        QSaveFile file(QString::fromStdString(ExportFileName(k)));
-        if (!file.open(QIODevice::WriteOnly)) continue;
+        QBuffer svgBytes;
+        svgBytes.open(QIODevice::WriteOnly);
         {
             QSvgGenerator svg;
-            svg.setOutputDevice(&file);
+            svg.setOutputDevice(&svgBytes);
             svg.setSize(pixels);
             svg.setViewBox(QRect(QPoint(0, 0), pixels));
             svg.setTitle(Parts(k).chart->title());
             QPainter painter;
-            if (!painter.begin(&svg)) {
-                file.cancelWriting();
-                continue;
-            }
+            if (!painter.begin(&svg)) continue;
             PaintChart(k, painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
             painter.end();
         }
-        file.commit(); // a file that cannot be written keeps its old content
+        // Written whole or not at all: a file that cannot be written keeps its old content.
+        const QByteArray& bytes = svgBytes.data();
+        ReplaceFileContents(ExportFileName(k), std::string_view(bytes.constData(), bytes.size()));
     }
 }
 

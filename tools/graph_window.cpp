@@ -8,6 +8,7 @@
 #include "platform/qt/numeric_key_filter.h"
 #include "platform/qt/printer_service.h"
 #include "platform/qt/spin_button.h"
+#include "reports/print_failure.h"
 #include "shell/program.h"
 #include "shell/project_commands.h"
 #include "shell/settings.h"
@@ -449,8 +450,8 @@ bool dlgGraph::PrintChart(int k, QPrinter& printer, int d) {
     // The painter's device units are the printer's dots at d per inch.
     const QRectF target(d, d, 6 * d, 5.1 * d);
     const bool painted = graph_charts::PaintChart(k, painter, target);
-    painter.end();
-    return painted;
+    const bool ended = painter.end();
+    return painted && ended && printer.printerState() != QPrinter::Error;
 }
 
 void dlgGraph::btnPrint_Click() {
@@ -462,8 +463,8 @@ void dlgGraph::btnPrint_Click() {
     }
     const int d = PrinterDpi(PrinterResolution);
     // The current printer of the program (the print dialog chooses it).
-    if (std::unique_ptr<QPrinter> printer = Printers().newDocument())
-        PrintChart(GraphSettings.GraphType, *printer, d);
+    std::unique_ptr<QPrinter> printer = NewPrintDocument("chart");
+    if (printer && !PrintChart(GraphSettings.GraphType, *printer, d)) ShowPrintFailure("chart");
 }
 
 void dlgGraph::btnOK_Click() {

@@ -70,7 +70,8 @@ std::unique_ptr<QPrinter> QtPrinterService::makePrinter(const std::string& name)
     return printer;
 }
 
-std::unique_ptr<QPrinter> QtPrinterService::newDocument() {
+std::unique_ptr<QPrinter> QtPrinterService::newDocument(bool& cancelled) {
+    cancelled = false;
     const std::string name = currentPrinter();
     std::string file;
     if (name == PdfPrinterName) {
@@ -82,7 +83,10 @@ std::unique_ptr<QPrinter> QtPrinterService::newDocument() {
             request.filter = "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*";
             request.defaultExt = "pdf";
             const FileDialogResult chosen = FileDialogs().ask(request);
-            if (!chosen.accepted || chosen.fileName.empty()) return nullptr;
+            if (!chosen.accepted || chosen.fileName.empty()) {
+                cancelled = true;
+                return nullptr;
+            }
             file = chosen.fileName;
         }
     }

@@ -23,8 +23,9 @@ class PrinterService {
     // False (and no change) for a name that is not in the list.
     virtual bool setCurrentPrinter(const std::string& name) = 0;
     // A printer set up for a new document on the current printer; nullptr when there is none
-    // to be had (the PDF file's name was not given).
-    virtual std::unique_ptr<QPrinter> newDocument() = 0;
+    // to be had. `cancelled` then tells the engineer's choice (no name given for the PDF
+    // file) from a failure (a printer that is no longer there).
+    virtual std::unique_ptr<QPrinter> newDocument(bool& cancelled) = 0;
     // The platform's printer set-up (paper, orientation) for the named printer; what is chosen
     // there applies to that printer's next documents.
     virtual void printerSetup(const std::string& name, QWidget* parent) = 0;
@@ -40,7 +41,7 @@ class QtPrinterService : public PrinterService {
     std::vector<std::string> printerNames() override;
     std::string currentPrinter() override;
     bool setCurrentPrinter(const std::string& name) override;
-    std::unique_ptr<QPrinter> newDocument() override;
+    std::unique_ptr<QPrinter> newDocument(bool& cancelled) override;
     void printerSetup(const std::string& name, QWidget* parent) override;
 
     // The file the "PDF file" printer writes. When empty, each document asks for a name through

@@ -198,6 +198,32 @@ TEST_F(ReportPrinting, ResultsTextAndPrinterTrouble) {
     EXPECT_EQ(messages.shown()[0].text, "The report could not be printed on PDF file.");
 }
 
+namespace {
+// An office printer the print dialog offered that has since been taken away.
+class GonePrinter : public QtPrinterService {
+  public:
+    std::vector<std::string> printerNames() override { return {"Office Laser", PdfPrinterName}; }
+};
+} // namespace
+
+// A printer that disappeared: the report and the day-tank page each say they were not printed.
+TEST_F(ReportPrinting, PrinterThatDisappearedIsReported) {
+    GonePrinter gone;
+    PrinterService* previous = SetPrinterService(&gone);
+    ASSERT_TRUE(gone.setCurrentPrinter("Office Laser"));
+    PrintOptions = {true, false, false, false};
+    for (bool dayTankOnly : {false, true}) {
+        SCOPED_TRACE(dayTankOnly);
+        ScriptedMessages messages;
+        messages.answer(MsgResult::OK);
+        EXPECT_FALSE(PrintReport(0, dayTankOnly));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].title, "HYX Tarnvel");
+        EXPECT_EQ(messages.shown()[0].text, "The report could not be printed on Office Laser.");
+    }
+    SetPrinterService(previous);
+}
+
 TEST(PrinterService, PdfPrinterIsAlwaysOffered) {
     QtPrinterService printers;
     const std::vector<std::string> names = printers.printerNames();

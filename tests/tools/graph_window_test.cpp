@@ -14,6 +14,7 @@
 #include "shell/shell_hooks.h"
 #include "shell/window_flags.h"
 #include "tests/chemistry/design_sweep_windows.h"
+#include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_input.h"
@@ -44,7 +45,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace {
 QString Today() {
@@ -367,6 +370,32 @@ TEST_F(GraphWindow, ExportFollowsEveryDrawingAndTheChartsOutliveTheWindow) {
     EXPECT_GT(dark, 500); // axes, texts and the dose line were painted
 }
 
+// A chart file that cannot be written whole (a file-size limit here, a full disk alike) keeps
+// the good file it had; nothing is said, and the next export that can write replaces it.
+TEST_F(GraphWindow, ExportKeepsTheOldFileWholeWhenItCannotWrite) {
+    Show();
+    const QString good = ExportText(0);
+    ASSERT_GT(good.size(), 2000);
+    ASSERT_TRUE(good.contains("Plant 7"));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not the end
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Projects[0].ProjectName = "Second name";
+    forms::Get<dlgGraph>().DisplayGraph(0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ExportText(0), good);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("")))
+        EXPECT_EQ(entry.path().extension(), ".svg") << entry.path(); // no temporary left
+    forms::Get<dlgGraph>().DisplayGraph(0);
+    EXPECT_TRUE(ExportText(0).contains("Second name"));
+}
+
 // The calculation marks the charts out of date while the window is shown, and a drawing clears
 // its own chart's mark.
 TEST_F(GraphWindow, StaleLabelWhileShown) {
@@ -643,6 +672,53 @@ TEST_F(GraphWindow, PrinterOptionAndPrintOfTheCurrentChart) {
     printer.setOutputFileName(QString::fromStdString(dir.file("direct.pdf")));
     ASSERT_TRUE(dlgGraph::PrintChart(0, printer, 600));
     EXPECT_EQ(printer.resolution(), 600);
+}
+
+namespace {
+// The program's printers with an office printer that has since been taken away: it is still
+// in the list the print dialog chose from, but the platform no longer knows it.
+class GonePrinter : public QtPrinterService {
+  public:
+    std::vector<std::string> printerNames() override { return {"Office Laser", PdfPrinterName}; }
+};
+} // namespace
+
+// A print that cannot complete says so: a PDF file that cannot be written, a printer that
+// disappeared. Cancelling the PDF file's name is no failure.
+TEST_F(GraphWindow, PrintThatCannotCompleteSaysSo) {
+    dlgGraph& w = Show();
+    GonePrinter printers;
+    PrinterService* previous = SetPrinterService(&printers);
+    struct Case {
+        const char* printer;
+        std::string pdf; // "": the file's name is asked for, and the dialog cancelled
+        const char* message;
+    };
+    const Case cases[] = {
+        {PdfPrinterName, dir.file("no-such-folder/chart.pdf"),
+         "The chart could not be printed on PDF file."},
+        {"Office Laser", "", "The chart could not be printed on Office Laser."},
+        {PdfPrinterName, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer);
+        ASSERT_TRUE(printers.setCurrentPrinter(c.printer));
+        printers.setPdfFileName(c.pdf);
+        ScriptedMessages boxes;
+        ScriptedFileDialogs dialogs;
+        if (c.message) boxes.answer(MsgResult::OK);
+        if (c.pdf.empty() && std::string(c.printer) == PdfPrinterName) dialogs.cancel();
+        w.btnPrint->click();
+        if (!c.message) {
+            EXPECT_TRUE(boxes.shown().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel");
+        EXPECT_EQ(boxes.shown()[0].text, c.message);
+        EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::OK);
+    }
+    SetPrinterService(previous);
 }
 
 TEST_F(GraphWindow, CloseAndUnloadClearTheFlags) {
