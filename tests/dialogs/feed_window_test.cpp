@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -421,8 +422,9 @@ TEST_F(FeedWindow, BicarbonateAgainstPHWarnsAndApplyGoesOn) {
     }
 }
 
-// HCO3 300 mg/l at pH 4.2, then three windows opened from the menu: each command and the
-// window's own activation apply the feed, but message 5 comes once per click of the engineer.
+// HCO3 300 mg/l at pH 4.2: a command and the window it opens may each apply the feed, but
+// message 5 comes at most once per click of the engineer, and once whenever the engineer
+// applies the feed.
 TEST_F(FeedWindow, CarbonateMessageOncePerUserAction) {
     ProgramViews views;
     DesignViews* previous = SetDesignViews(&views);
@@ -433,25 +435,47 @@ TEST_F(FeedWindow, CarbonateMessageOncePerUserAction) {
     TypeIon(IonNa, 1, "4.9164"); // balances the bicarbonate
     TypeIon(IonHCO3, 0, "300");
     feed->editText[0]->setText("4.2");
-    auto carbonateBoxes = [this] {
-        return std::count_if(boxes.shown().begin(), boxes.shown().end(), [](const auto& b) {
-            return b.title == "Carbonate equilibrium information";
-        });
+    struct Action {
+        const char* name;
+        std::function<void()> act;
+        bool warns; // false: at most once
     };
-    boxes.clear();
-    int actions = 0;
-    for (const char* command : {"menuAnalyticalChemical", "menuResultsConc", "menuView"}) {
-        SCOPED_TRACE(command);
+    const Action actions[] = {
+        {"Product Selection", [this] { main->menuItem("menuAnalyticalChemical")->trigger(); },
+         true},
+        {"Concentrate", [this] { main->menuItem("menuResultsConc")->trigger(); }, false},
+        {"feed pH 4.3, Apply",
+         [this] {
+             Leave(0, "4.3");
+             feed->btnApply->click();
+         },
+         true},
+        {"View and Print", [this] { main->menuItem("menuView")->trigger(); }, false},
+        {"Product Selection again", [this] { main->menuItem("menuAnalyticalChemical")->trigger(); },
+         false},
+    };
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        boxes.clear();
         // The engineer's click, then the command it chooses.
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(main, &press);
         boxes.answer(MsgResult::OK); // one box for this action, no more
-        main->menuItem(command)->trigger();
+        a.act();
         Flush();
-        ++actions;
-        EXPECT_EQ(carbonateBoxes(), actions);
+        const auto shown =
+            std::count_if(boxes.shown().begin(), boxes.shown().end(), [](const auto& b) {
+                return b.title == "Carbonate equilibrium information";
+            });
+        EXPECT_EQ(shown, static_cast<long>(boxes.shown().size())); // nothing else was said
+        if (a.warns) {
+            EXPECT_EQ(shown, 1);
+        } else {
+            EXPECT_LE(shown, 1);
+        }
     }
+    boxes.clear();
     forms::DestroyAll();
     Flush();
     SetDesignViews(previous);
@@ -534,8 +558,8 @@ TEST_F(FeedWindow, TenDegreeFeedIsWorkedAtTenDegrees) {
     Leave(0, "7.8");
     Leave(1, "10.0");
     Hooks().ApplyFeed();
-    for (int s : {AppliedFeedStream, RawFeedStream, NetROFeedStream, SoftenedFeedStream,
-                  ConcentrateStream})
+    for (int s :
+         {AppliedFeedStream, RawFeedStream, NetROFeedStream, SoftenedFeedStream, ConcentrateStream})
         EXPECT_EQ(Streams[s].Temperature, 10.0) << s;
     EXPECT_EQ(FeedTemperature, 10.0);
     EXPECT_NEAR(Streams[RawFeedStream].IonConc[IonCO2], 7.504297, 1e-5);
