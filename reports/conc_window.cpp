@@ -155,9 +155,9 @@ dlgConc::dlgConc() : Form(FormKind::MdiChild) {
     const int co3Y = top + 2 + RowPx * (AnionRows + 1);
     totalsRow(3, anionX, co3Y);
     totalsRow(2, anionX, co3Y + RowPx);
-    txtTDS[2]->setText("0.00");
-    txtIons[2]->setText("0.0000");
-    txtCACO3[2]->setText("0.00");
+    txtTDS[2]->setText(Q(FormatPattern(0, "0.00")));
+    txtIons[2]->setText(Q(FormatPattern(0, "0.0000")));
+    txtCACO3[2]->setText(Q(FormatPattern(0, "0.00")));
     const int totalY = top + 2 + RowPx * (CationRows + 1) + 4;
     label("Cation Total", 8, totalY, NameWidth - 2);
     totalsRow(0, cationX, totalY);

@@ -14,6 +14,7 @@
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
 #include "tests/chemistry/design_fixture.h"
+#include "tests/support/locale_guard.h"
 #include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
@@ -254,6 +255,17 @@ TEST_F(ConcWindow, FeedNotAppliedLeavesDesignTexts) {
     EXPECT_EQ(w.lblRecov->text(), "No Data");
     EXPECT_EQ(w.txtBaSO4Sat[0]->text(), "No Data");
     EXPECT_EQ(w.frSaturation->title(), "Concentrate SATURATION DATA");
+    EXPECT_EQ(w.txtTDS[2]->text(), "0.00");
+    EXPECT_EQ(w.txtIons[2]->text(), "0.0000");
+
+    // The CO2 row's designed zeros are written as the locale writes numbers.
+    forms::Unload<dlgConc>();
+    Flush();
+    LocaleGuard comma(',', '.');
+    dlgConc& c = forms::Get<dlgConc>();
+    EXPECT_EQ(c.txtTDS[2]->text(), "0,00");
+    EXPECT_EQ(c.txtIons[2]->text(), "0,0000");
+    EXPECT_EQ(c.txtCACO3[2]->text(), "0,00");
 }
 
 // The verdict reaches the panel through the design views; the window, not loaded before,
