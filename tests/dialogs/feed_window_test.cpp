@@ -8,6 +8,7 @@
 #include "chemistry/fixed_text.h"
 #include "chemistry/project.h"
 #include "chemistry/recalc.h"
+#include "chemistry/saturation.h"
 #include "chemistry/streams.h"
 #include "chemistry/units.h"
 #include "chemistry/utilities.h"
@@ -571,6 +572,15 @@ TEST_F(FeedWindow, TenDegreeFeedIsWorkedAtTenDegrees) {
     // The concentrate verdict judges the LSI at 10 deg C.
     EXPECT_NEAR(SatResult[ScaleLSI], 2.070876, 1e-5);
     EXPECT_EQ(LastConcVerdict.Species[ScaleLSI][0].Caption, "2.07");
+
+    // Sulfuric acid chosen by the program against the concentrate LSI of 2.0: one step to pH 7.7
+    // does at 10 deg C (LSI 1.9658), with N = 0.04430 mmol/l, 98.06 x N / 2 = 2.1719 mg/l.
+    // At 25 deg C it would take three steps to pH 7.5 and 6.53 mg/l.
+    Projects[0].AcidChoice = {false, true, false, false, false, false, false};
+    Hooks().ApplyFeed();
+    EXPECT_NEAR(Projects[0].ChemDose[1], 2.1718513, 1e-4);
+    EXPECT_NEAR(Projects[0].TargetFeedPH, 7.7, 1e-9);
+    EXPECT_NEAR(GetStreamLSI(ConcentrateStream), 1.9657587, 1e-4);
 }
 
 TEST_F(FeedWindow, EmptyAnalysisIsStoredButNotAppliedAndTheEngineerIsSentBack) {
