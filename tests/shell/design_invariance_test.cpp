@@ -55,6 +55,8 @@ void DesignInvariance::PrintToPdf(DesignInvariance& t) {
 std::vector<Sequence> DesignInvariance::Sequences() {
     return {
         {"feed window OK", [](DesignInvariance& t) { t.OpenFeed().btnOk->click(); }},
+        {"feed window closed",
+         [](DesignInvariance& t) { t.OpenFeed().unloadForm(UnloadMode::CloseBox); }},
         {"flows window OK", [](DesignInvariance& t) { t.FlowsWindow().btnOk->click(); }},
         {"flows window closed",
          [](DesignInvariance& t) { t.FlowsWindow().unloadForm(UnloadMode::CloseBox); }},
@@ -120,6 +122,13 @@ std::vector<Sequence> DesignInvariance::Sequences() {
              forms::Get<dlgConc>().btnOk->click();
          }},
         {"printed to PDF", PrintToPdf},
+        {"print dialog cancelled from the results",
+         [](DesignInvariance& t) {
+             t.Menu("menuView");
+             QTimer::singleShot(0, [] { forms::Get<dlgPrint>().btnCancel->click(); });
+             forms::Get<wndResults>().btnPrint->click();
+             forms::Get<wndResults>().btnOK->click();
+         }},
         {"dose calculator cancelled",
          [](DesignInvariance& t) {
              t.Menu("menuAnalyticalDose");
