@@ -2,6 +2,7 @@
 
 #include "chemistry/fixed_text.h"
 #include "chemistry/ions.h"
+#include "chemistry/stored_texts.h"
 #include "chemistry/streams.h"
 #include "chemistry/utilities.h"
 #include "platform/core/profile_file.h"
@@ -77,5 +78,7 @@ bool WriteStreamFile(int stream, const std::string& path) {
               file.set("STREAM", "WaterType", std::to_string(GetStreamWaterType(stream)));
     for (int ion = 0; ok && ion < IonCount; ++ion)
         ok = setNumber(file, "IONS", GetIonName(ion), GetStreamIon(stream, ion));
-    return ok && file.save(path);
+    if (!ok || !file.save(path)) return false;
+    TellTextsNotStoredExactly({TrimRight(GetStreamName(stream))}, path);
+    return true;
 }

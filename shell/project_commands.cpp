@@ -10,6 +10,7 @@
 #include "chemistry/project.h"
 #include "chemistry/project_file.h"
 #include "chemistry/recalc.h"
+#include "chemistry/stored_texts.h"
 #include "chemistry/streams.h"
 #include "chemistry/utilities.h"
 #include "platform/core/whole_file.h"
@@ -102,7 +103,7 @@ std::string CheckProductIndex(ProjectData& p) {
                  "product \"" +
                  saved + "\" is no longer in the list, so no product is selected.";
         p.ProductIndex = 0;
-    } else if (index > 0 && TrimRight(ProductWorkList[index].Name) != saved) {
+    } else if (index > 0 && !SameStoredText(TrimRight(ProductWorkList[index].Name), saved)) {
         notice = "The product list has changed since this project was saved: its "
                  "product \"" +
                  saved + "\" is now \"" + TrimRight(ProductWorkList[index].Name) +
@@ -237,6 +238,14 @@ bool SaveProjectFile(const std::string& path) {
         return false;
     }
     ProjectDate = date;
+    std::vector<std::string> texts = {
+        p.ProjectName, p.ClientName,       p.PlantLocation,           p.PreparedBy,
+        p.Comments,    p.FeedAnalysisName, TrimRight(p.Membrane.Name)};
+    for (const StreamInfo& s : p.StreamCopy)
+        texts.push_back(TrimRight(s.Name));
+    for (int i = 1; i <= count; ++i)
+        texts.push_back(TrimRight(p.ProductSnapshot[i].Name));
+    TellTextsNotStoredExactly(texts, path);
     return true;
 }
 

@@ -535,6 +535,34 @@ TEST_F(ProjectCommands, EveryProjectSavedReopens) {
     EXPECT_GT(refused, 3);
 }
 
+// Texts outside Windows-1252 are stored with '?': the save says so once per text, and a product
+// name the file could not hold exactly is still the same product when the project is opened.
+TEST_F(ProjectCommands, TextsOutsideTheCodePageAreToldOnceAndProductsStillMatch) {
+    UseProducts({"HYX \u4E2D\u6587", "HYX 200"});
+    FillProject();
+    Projects[0].ProductIndex = 1;
+    Projects[0].ClientName = "Client \u4E2D";
+    messages.answer(MsgResult::OK);
+    const fs::path path = SaveAs("cjk.hyx");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    const std::string& told = messages.shown()[0].text;
+    EXPECT_NE(told.find("Client \u4E2D"), std::string::npos) << told;
+    EXPECT_NE(told.find("HYX \u4E2D\u6587"), std::string::npos) << told;
+    EXPECT_NE(told.find('?'), std::string::npos) << told;
+
+    // Saved again: nothing new to tell.
+    messages.clear();
+    State.ProjectDirty = true;
+    EXPECT_EQ(SaveProject(), SaveOutcome::Saved);
+    EXPECT_TRUE(messages.shown().empty());
+
+    // Opened: the stored "HYX ??" is the list's product 1, so no warning of a changed list.
+    State.ProjectDirty = false;
+    ASSERT_TRUE(LoadProjectFile(path.string()));
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(Projects[0].ProductIndex, 1);
+}
+
 TEST_F(ProjectCommands, MenuCommandsAndTheExitQuestionRunTheProjectCommands) {
     InstallProjectCommands();
     wndMain& main = *forms::Find<wndMain>();
