@@ -132,6 +132,27 @@ double ReadFeedTemperatureBox(const std::string& text, int16_t unit) {
     return ShownToInternal(FeedTemperatureShown, text, unit, TemperatureToInternal);
 }
 
+ShownValue FeedPHShown;
+
+namespace {
+// A pH has one unit (0).
+double SamePH(double pH, int16_t) {
+    return pH;
+}
+} // namespace
+
+std::string WriteFeedPHBox(double pH) {
+    return RememberShown(FeedPHShown, pH, 0, FormatPattern(pH, "0.00"));
+}
+
+std::optional<double> ExactFeedPH(const std::string& text) {
+    return ShownExact(FeedPHShown, text, 0);
+}
+
+double ReadFeedPHBox(const std::string& text) {
+    return ShownToInternal(FeedPHShown, text, 0, SamePH);
+}
+
 double CarbonatePH(std::optional<double> pHBox) {
     return pHBox.value_or(7.5);
 }

@@ -74,6 +74,13 @@ extern ShownValue FeedTemperatureShown;
 std::string WriteFeedTemperatureBox(double temperature, int16_t unit);
 double ReadFeedTemperatureBox(const std::string& text, int16_t unit);
 
+// The feed window's pH box, likewise: its text for a pH, remembered as standing for it, and the
+// exact pH behind the box's own text (none for any other text, which is read as typed).
+extern ShownValue FeedPHShown;
+std::string WriteFeedPHBox(double pH);
+std::optional<double> ExactFeedPH(const std::string& text);
+double ReadFeedPHBox(const std::string& text);
+
 // The carbonate rows' inputs from the pH and temperature boxes (nullopt: not a number): pH 7.5
 // and 20 in the display unit by default; converted to deg C unless the unit is deg C already.
 double CarbonatePH(std::optional<double> pHBox);

@@ -278,8 +278,9 @@ void dlgFeed::formLoad() {
     InitGrid(0);
     InitGrid(1);
     btnApply->setEnabled(false);
-    // A new window's temperature box has been written with nothing yet.
+    // A new window's pH and temperature boxes have been written with nothing yet.
     FeedTemperatureShown = {};
+    FeedPHShown = {};
 }
 
 void dlgFeed::showAppliedFeed() {
@@ -357,9 +358,8 @@ dlgFeed::CarbonateInputs dlgFeed::carbonateInputs() const {
     CarbonateInputs in;
     in.Ions = IonValues;
     in.Ions[IonCO3] = in.Ions[IonCO2] = 0;
-    in.PH = CarbonatePH(BoxNumber(editText[0]));
-    const std::optional<double> exact = exactTemperature();
-    in.T = exact ? *exact : CarbonateTemperature(BoxNumber(editText[1]), boxUnit());
+    in.PH = carbonatePH();
+    in.T = carbonateTemperature();
     return in;
 }
 
@@ -370,6 +370,7 @@ void dlgFeed::UpdateCarbonate() {
         UpdateFeedCarbonate(IonValues, in.PH, in.T);
         carbonateFrom_.reset();
     }
+    carbonateShown_ = in;
     const FeedTotalTexts x = FormatFeedTotals(SumFeedTotals(IonValues), IonValues);
     for (int k : {2, 3}) {
         txtTDS[k]->setText(Q(x.Mg[k]));
@@ -409,7 +410,7 @@ void dlgFeed::ScaleToTDS() {
     for (int i = 0; i < IonCount; ++i)
         SetStreamIon(WorkingFeedStream, i, IonValues[i]);
     TdsBoxChanged = false;
-    SetStreamPH(WorkingFeedStream, ParseNumber(S(editText[0]->text())));
+    SetStreamPH(WorkingFeedStream, boxPH());
     SetStreamTemp(WorkingFeedStream, boxTemperature());
     // A seawater tick not yet applied survives the rescale.
     const bool seawater = chkSeawater->isChecked();
@@ -446,7 +447,7 @@ void dlgFeed::LoadFormData() {
     const std::string name = GetStreamName(WorkingFeedStream);
     txtStreamName->setText(Trim(name).empty() ? QString("User Defined Analayis")
                                               : Q(TrimRight(name)));
-    editText[0]->setText(Q(FormatPattern(GetStreamPH(WorkingFeedStream), "0.00")));
+    editText[0]->setText(Q(WriteFeedPHBox(GetStreamPH(WorkingFeedStream))));
     editText[1]->setText(
         Q(WriteFeedTemperatureBox(GetStreamTemp(WorkingFeedStream), TemperatureUnit)));
     txtTempUnits->setText(Q(GetUnitName(2, TemperatureUnit)));
@@ -465,7 +466,7 @@ void dlgFeed::LoadFormData() {
 void dlgFeed::SaveData() {
     for (int i = 0; i < IonCount; ++i)
         SetStreamIon(AppliedFeedStream, i, IonValues[i]);
-    SetStreamPH(AppliedFeedStream, ParseNumber(S(editText[0]->text())));
+    SetStreamPH(AppliedFeedStream, boxPH());
     const double T = boxTemperature();
     // Every stream of the plant runs at the feed's temperature.
     for (int s : {AppliedFeedStream, ConcentrateStream, SoftenedFeedStream, TreatedFeedStream,
@@ -495,6 +496,29 @@ std::optional<double> dlgFeed::exactTemperature() const {
 
 double dlgFeed::boxTemperature() const {
     return ReadFeedTemperatureBox(S(editText[1]->text()), boxUnit());
+}
+
+// The pH box's own text stands for the exact pH it was written from; a typed pH is read as
+// typed.
+double dlgFeed::boxPH() const {
+    return ReadFeedPHBox(S(editText[0]->text()));
+}
+
+double dlgFeed::carbonatePH() const {
+    const std::optional<double> exact = ExactFeedPH(S(editText[0]->text()));
+    return exact ? *exact : CarbonatePH(BoxNumber(editText[0]));
+}
+
+double dlgFeed::carbonateTemperature() const {
+    const std::optional<double> exact = exactTemperature();
+    return exact ? *exact : CarbonateTemperature(BoxNumber(editText[1]), boxUnit());
+}
+
+// The carbonate rows and totals for the pH and temperature the boxes show now: what leaving
+// either box does.
+void dlgFeed::refreshCarbonate() {
+    UpdateCarbonate();
+    RefreshTotals();
 }
 
 void dlgFeed::EnableApply() {
@@ -531,8 +555,7 @@ void dlgFeed::ShowFeedSaturation() {
     const double R = FeedRejection(Projects[0].Membrane.Type);
     const std::optional<double> exact = exactTemperature();
     const double T = exact ? *exact : PanelTemperature(BoxNumber(editText[1]), boxUnit());
-    const double pH = CarbonatePH(BoxNumber(editText[0]));
-    const FeedSaturationPanel p = ComputeFeedSaturation(IonValues, pH, T, R);
+    const FeedSaturationPanel p = ComputeFeedSaturation(IonValues, carbonatePH(), T, R);
     const std::array<std::pair<QLabel*, QLabel*>, FeedSatRowCount> labels{{
         {txtBaSO4Sat, lblRBaSO4},
         {txtCaF2Sat, lblRCaF2},
@@ -592,7 +615,10 @@ void dlgFeed::restoreEditedCell() {
 // What Apply and OK share before they recalculate: the carbonate warning, the charge test with
 // its balancing, and the analysis stored as the applied feed.
 void dlgFeed::checkAndStore() {
-    const double pH = ParseNumber(S(editText[0]->text()));
+    // A pH or temperature typed and stored before its box was left: the stored carbonate is
+    // that of the stored values.
+    if (carbonateShown_ != carbonateInputs()) refreshCarbonate();
+    const double pH = boxPH();
     // Every window that needs the design applies the feed again: one warning per user action.
     if (IonValues[IonHCO3] > 1.0 && (pH < 4.5 || pH > 10.3)) ShowMessageOncePerAction(5);
     EditColumn = ColumnMeq;
@@ -707,7 +733,7 @@ void dlgFeed::btnLoad_Click() {
 
 void dlgFeed::btnSave_Click() {
     SetStreamName(WorkingFeedStream, S(txtStreamName->text()));
-    SetStreamPH(WorkingFeedStream, ParseNumber(S(editText[0]->text())));
+    SetStreamPH(WorkingFeedStream, boxPH());
     SetStreamTemp(WorkingFeedStream, boxTemperature());
     SetStreamPressure(WorkingFeedStream, 0.0);
     SetStreamWaterType(WorkingFeedStream, chkSeawater->isChecked() ? 1 : 0);
@@ -820,27 +846,23 @@ void dlgFeed::editText_MouseDown(int) {
 void dlgFeed::editText_LostFocus(int index) {
     if (index == 2 && TdsBoxChanged) ScaleToTDS();
     if (index == 0) {
+        // The range guards what is typed: the box's text as the engineer sees it.
         const double pH = ParseNumber(S(editText[0]->text()));
         if (pH < 2 || pH > 13) {
             ShowBox(ProgramTitle,
                     "The Feed pH must be between 2 and 13\r\n\r\npH 7.0 will be assumed!",
                     MsgButtons::OK, MsgIcon::None);
             editText[0]->setText(Q(FormatPattern(7, "0.0")));
-            UpdateCarbonate();
-            RefreshTotals();
+            refreshCarbonate();
             QPointer<QLineEdit> box(editText[0]);
             QTimer::singleShot(0, this, [box] {
                 if (box) box->setFocus();
             });
         } else {
-            UpdateCarbonate();
-            RefreshTotals();
+            refreshCarbonate();
         }
     }
-    if (index == 1) {
-        UpdateCarbonate();
-        RefreshTotals();
-    }
+    if (index == 1) refreshCarbonate();
 }
 
 bool dlgFeed::eventFilter(QObject* watched, QEvent* event) {

@@ -118,6 +118,10 @@ class dlgFeed : public Form {
     int16_t boxUnit() const;
     std::optional<double> exactTemperature() const;
     double boxTemperature() const;
+    double boxPH() const;
+    double carbonatePH() const;
+    double carbonateTemperature() const;
+    void refreshCarbonate();
     bool formDataLoaded_ = false;
     // The window shows the small balanced water of an empty analysis that nobody entered.
     bool placeholderShown_ = false;
@@ -134,6 +138,8 @@ class dlgFeed : public Form {
     };
     CarbonateInputs carbonateInputs() const;
     std::optional<CarbonateInputs> carbonateFrom_;
+    // What the carbonate rows show was worked out from.
+    CarbonateInputs carbonateShown_;
 
   public:
     bool analysisEdited() const { return analysisEdited_; }

@@ -1,0 +1,138 @@
+// The feed window's pH and temperature boxes store what they stand for: a pH with more decimals
+// than the box shows survives an untouched OK, and a value typed and stored without leaving the
+// box stores the carbonate worked out at that value.
+#include "chemistry/feed_analysis.h"
+#include "chemistry/streams.h"
+#include "chemistry/water_file.h"
+#include "tests/shell/saved_design.h"
+#include "tests/support/widget_input.h"
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace {
+using FeedBoxes = SavedDesign;
+
+DesignEntry Brackish() {
+    DesignEntry d;
+    d.Name = "brackish";
+    d.Ions = BrackishIons();
+    return d;
+}
+
+// The carbonate of an analysis at a pH and a temperature (deg C), as the window works it out.
+IonArray CarbonateAt(IonArray ions, double pH, double T) {
+    UpdateFeedCarbonate(ions, pH, T);
+    return ions;
+}
+} // namespace
+
+// A water file with pH 7.125 loaded and applied: the box shows 7.13, the design keeps 7.125 and
+// the carbonate that goes with it, through every later OK that touches nothing.
+TEST_F(FeedBoxes, StoredPHKeepsItsDecimals) {
+    EnterDesign(Brackish());
+    const std::string water = dir.file("ph7125.h2o");
+    Streams[WorkingFeedStream] = Projects[0].StreamCopy[RawFeedStream];
+    SetStreamPH(WorkingFeedStream, 7.125);
+    const IonArray split =
+        CarbonateAt(Streams[WorkingFeedStream].IonConc, 7.125, GetStreamTemp(WorkingFeedStream));
+    for (int ion : {IonCO2, IonCO3})
+        SetStreamIon(WorkingFeedStream, ion, split[ion]);
+    ASSERT_TRUE(WriteStreamFile(WorkingFeedStream, water));
+
+    dlgFeed& feed = OpenFeed();
+    ScriptedFileDialogs files;
+    files.choose(water);
+    feed.btnLoad->click();
+    EXPECT_EQ(Text(feed.editText[0]), "7.13");
+    feed.btnOk->click();
+    Flush();
+    const StreamInfo& stored = Projects[0].StreamCopy[0];
+    EXPECT_EQ(stored.pH, 7.125);
+    for (int ion : {IonCO2, IonCO3})
+        EXPECT_NEAR(stored.IonConc[ion], split[ion], 1e-9 * split[ion]) << ion;
+
+    const std::string project = dir.file("ph7125.hyx");
+    files.choose(project);
+    Menu("menuFileSaveAs");
+    ASSERT_FALSE(State.ProjectDirty);
+    const ProjectData before = Projects[0];
+    const std::string record = Record();
+
+    const std::vector<std::pair<const char*, std::function<void()>>> untouched{
+        {"feed OK", [&] { OpenFeed().btnOk->click(); }},
+        {"feed OK twice",
+         [&] {
+             OpenFeed().btnOk->click();
+             Flush();
+             OpenFeed().btnOk->click();
+         }},
+        {"project opened, feed OK",
+         [&] {
+             files.choose(project);
+             Menu("menuFileOpen");
+             OpenFeed().btnOk->click();
+         }},
+    };
+    for (const auto& [name, run] : untouched) {
+        run();
+        Flush();
+        EXPECT_EQ(Text(Feed().editText[0]), "7.13") << name;
+        EXPECT_EQ(Projects[0].StreamCopy[0].pH, 7.125) << name;
+        EXPECT_TRUE(Record() == record) << name << " changed:" << Difference(before, Projects[0]);
+    }
+
+    // A pH the engineer types is read as typed.
+    dlgFeed& again = OpenFeed();
+    again.editText[0]->setText("7.2");
+    Leave(again.editText[0]);
+    again.btnOk->click();
+    Flush();
+    EXPECT_EQ(Projects[0].StreamCopy[0].pH, 7.2);
+}
+
+// A pH or temperature typed and stored by a command while the box still has the focus: the
+// stored CO2 and CO3 are those the window shows once the box is left.
+struct TypedBox {
+    int Box;
+    const char* Typed;
+};
+class FeedBoxStore : public SavedDesign, public ::testing::WithParamInterface<TypedBox> {};
+
+TEST_P(FeedBoxStore, StoreWithoutLeavingTheBoxTakesTheCarbonateOfItsValue) {
+    const TypedBox c = GetParam();
+    EnterDesign(Brackish());
+    const IonArray old = Projects[0].StreamCopy[0].IonConc;
+    dlgFeed& feed = OpenFeed();
+    QLineEdit* box = feed.editText[c.Box];
+    box->selectAll();
+    for (QChar ch : QString(c.Typed))
+        Type(box, ch);
+    ASSERT_EQ(Text(box), c.Typed);
+
+    // Product selection applies an edited feed when it becomes active.
+    Menu("menuAnalyticalChemical");
+    const StreamInfo stored = Projects[0].StreamCopy[0];
+    if (c.Box == 0)
+        EXPECT_EQ(stored.pH, 8.4);
+    else
+        EXPECT_DOUBLE_EQ(stored.Temperature, 40.0);
+
+    // Leaving the box works the carbonate out once more, from an ionic strength that holds the
+    // stored carbonate: the same values within a few parts in a million.
+    Leave(box);
+    ASSERT_GT(std::abs(feed.IonValues[IonCO3] - old[IonCO3]), 1e-2 * old[IonCO3])
+        << "the typed value leaves the carbonate as it was";
+    for (int ion : {IonCO2, IonCO3})
+        EXPECT_NEAR(stored.IonConc[ion], feed.IonValues[ion], 1e-4 * feed.IonValues[ion]) << ion;
+}
+
+void PrintTo(const TypedBox& c, std::ostream* os) {
+    *os << "box " << c.Box << " typed " << c.Typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(PHAndTemperature, FeedBoxStore,
+                         ::testing::Values(TypedBox{0, "8.4"}, TypedBox{1, "104"}));
