@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <vector>
 
 namespace {
 // The program with every input window, the start-up analysis applied by the feed window's OK,
@@ -119,6 +120,43 @@ double Perm75() {
 double Conc25() {
     return FlowToInternal(25, 4);
 }
+
+// One way of changing the units and back again.
+struct Route {
+    const char* name;
+    std::function<void(UnitChange&)> run;
+};
+
+// The ways every kept value must survive: presets in one or two visits, the design applied in
+// between, and Cancel.
+std::vector<Route> UnitAndBackRoutes() {
+    return {
+        {"CGS and US presets in one visit",
+         [](UnitChange& t) {
+             dlgUnits& u = t.OpenUnits();
+             u.btnCGS->click();
+             u.btnUS->click();
+             u.btnOk->click();
+         }},
+        {"CGS, then US in a second visit",
+         [](UnitChange& t) {
+             t.UnitsOk("btnCGS");
+             t.UnitsOk("btnUS");
+         }},
+        {"CGS and the design applied, then US",
+         [](UnitChange& t) {
+             t.UnitsOk("btnCGS");
+             t.OpenProductSelection();
+             t.UnitsOk("btnUS");
+         }},
+        {"CGS, then Cancel",
+         [](UnitChange& t) {
+             dlgUnits& u = t.OpenUnits();
+             u.btnCGS->click();
+             u.btnCancel->click();
+         }},
+    };
+}
 } // namespace
 
 // 100 gal/min entered, then the units changed to CGS and the design applied
@@ -189,47 +227,16 @@ TEST_F(UnitChange, FlowsKeepTheirPhysicalValue) {
 // way the units window is used and whether the flows window is open or was
 // closed with OK.
 TEST_F(UnitChange, UnitAndBackKeepsTheRecord) {
-    struct Route {
-        const char* name;
-        std::function<void(UnitChange&)> run;
-    };
-    const Route routes[] = {
-        {"CGS and US presets in one visit",
-         [](UnitChange& t) {
-             dlgUnits& u = t.OpenUnits();
-             u.btnCGS->click();
-             u.btnUS->click();
-             u.btnOk->click();
-         }},
-        {"CGS, then US in a second visit",
-         [](UnitChange& t) {
-             t.UnitsOk("btnCGS");
-             t.UnitsOk("btnUS");
-         }},
-        {"metric, then US in a second visit",
-         [](UnitChange& t) {
-             t.UnitsOk("btnMetric");
-             t.UnitsOk("btnUS");
-         }},
-        {"CGS and the design applied, then US",
-         [](UnitChange& t) {
-             t.UnitsOk("btnCGS");
-             t.OpenProductSelection();
-             t.UnitsOk("btnUS");
-         }},
-        {"CGS, the flows window shown, then US",
-         [](UnitChange& t) {
-             t.UnitsOk("btnCGS");
-             t.OpenFlows();
-             t.UnitsOk("btnUS");
-         }},
-        {"CGS, then Cancel",
-         [](UnitChange& t) {
-             dlgUnits& u = t.OpenUnits();
-             u.btnCGS->click();
-             u.btnCancel->click();
-         }},
-    };
+    std::vector<Route> routes = UnitAndBackRoutes();
+    routes.push_back({"metric, then US in a second visit", [](UnitChange& t) {
+                          t.UnitsOk("btnMetric");
+                          t.UnitsOk("btnUS");
+                      }});
+    routes.push_back({"CGS, the flows window shown, then US", [](UnitChange& t) {
+                          t.UnitsOk("btnCGS");
+                          t.OpenFlows();
+                          t.UnitsOk("btnUS");
+                      }});
     for (bool closedWithOk : {false, true}) {
         for (const Route& r : routes) {
             SCOPED_TRACE(std::string(r.name) + (closedWithOk ? ", flows OK" : ", flows open"));
@@ -395,57 +402,25 @@ const char* Name(FeedState s) {
 // window: the stored feed is the very same, whatever state the feed window is in, and the box
 // shows 77.3 again (a rounded 25.2 deg C converted back would give 77.4).
 TEST_F(UnitChange, FeedTemperatureUnitAndBackKeepsTheRecord) {
-    struct Route {
-        const char* name;
-        std::function<void(UnitChange&)> run;
-    };
-    const Route routes[] = {
-        {"CGS and US presets in one visit",
-         [](UnitChange& t) {
-             dlgUnits& u = t.OpenUnits();
-             u.btnCGS->click();
-             u.btnUS->click();
-             u.btnOk->click();
-         }},
-        {"CGS, then US in a second visit",
-         [](UnitChange& t) {
-             t.UnitsOk("btnCGS");
-             t.UnitsOk("btnUS");
-         }},
-        {"CGS, US, CGS and US in four visits",
-         [](UnitChange& t) {
-             for (const char* preset : {"btnCGS", "btnUS", "btnCGS", "btnUS"})
-                 t.UnitsOk(preset);
-         }},
-        {"deg C in the list, then deg F in a second visit",
-         [](UnitChange& t) {
-             for (int row : {1, 0}) {
-                 dlgUnits& u = t.OpenUnits();
-                 u.cbTempUnits->setCurrentIndex(row);
-                 u.btnOk->click();
-             }
-         }},
-        {"CGS and the design applied, then US",
-         [](UnitChange& t) {
-             t.UnitsOk("btnCGS");
-             t.OpenProductSelection();
-             t.UnitsOk("btnUS");
-         }},
-        {"CGS, the feed window's OK, then US",
-         [](UnitChange& t) {
-             t.UnitsOk("btnCGS");
-             t.Menu("menuSpecifyFeed")->trigger();
-             t.feed = forms::Find<dlgFeed>();
-             t.feed->btnOk->click();
-             t.UnitsOk("btnUS");
-         }},
-        {"CGS, then Cancel",
-         [](UnitChange& t) {
-             dlgUnits& u = t.OpenUnits();
-             u.btnCGS->click();
-             u.btnCancel->click();
-         }},
-    };
+    std::vector<Route> routes = UnitAndBackRoutes();
+    routes.push_back({"CGS, US, CGS and US in four visits", [](UnitChange& t) {
+                          for (const char* preset : {"btnCGS", "btnUS", "btnCGS", "btnUS"})
+                              t.UnitsOk(preset);
+                      }});
+    routes.push_back({"deg C in the list, then deg F in a second visit", [](UnitChange& t) {
+                          for (int row : {1, 0}) {
+                              dlgUnits& u = t.OpenUnits();
+                              u.cbTempUnits->setCurrentIndex(row);
+                              u.btnOk->click();
+                          }
+                      }});
+    routes.push_back({"CGS, the feed window's OK, then US", [](UnitChange& t) {
+                          t.UnitsOk("btnCGS");
+                          t.Menu("menuSpecifyFeed")->trigger();
+                          t.feed = forms::Find<dlgFeed>();
+                          t.feed->btnOk->click();
+                          t.UnitsOk("btnUS");
+                      }});
     const double t773 = TemperatureToInternal(77.3, 0);
     for (FeedState state : {FeedState::Open, FeedState::Closed, FeedState::AfterOk}) {
         for (const Route& r : routes) {
