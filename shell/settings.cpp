@@ -4,6 +4,7 @@
 #include "chemistry/fixed_text.h"
 #include "chemistry/message_service.h"
 #include "chemistry/product_database.h"
+#include "chemistry/stored_texts.h"
 #include "chemistry/units.h"
 #include "chemistry/utilities.h"
 #include "platform/core/profile_file.h"
@@ -197,7 +198,10 @@ bool WriteSettings(const Form* mainWindow) {
     profile.set("OPTIONS", "User_Info", Trim(UserInfo));
     profile.set("OPTIONS", "Program_Name", Trim(ProgramName));
 
-    if (profile.save(IniFile)) return true;
+    if (profile.save(IniFile)) {
+        TellTextsNotStoredExactly({Trim(UserInfo), Trim(ProgramName)}, IniFile);
+        return true;
+    }
     ShowBox(ProgramTitle, "The settings could not be written to " + IniFile + ".", MsgButtons::OK,
             MsgIcon::Exclamation);
     return false;

@@ -263,3 +263,18 @@ TEST_F(Settings, UnreadableFileIsKeptAtExit) {
     EXPECT_NE(boxes.shown()[0].text.find(IniFile), std::string::npos);
     EXPECT_TRUE(ReadBytes(IniFile) == bytes) << "the file is kept as it was";
 }
+
+// A header text outside Windows-1252 is stored with '?', and the engineer is told so once.
+TEST_F(Settings, HeaderTextsOutsideTheCodePageAreToldOnce) {
+    UserInfo = PadCharacters("Firma \u4E2D\u6587", UserInfoLength);
+    boxes.answer(MsgResult::OK);
+    EXPECT_TRUE(WriteSettings(nullptr));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("\"Firma \u4E2D\u6587\" is stored as \"Firma ??\""),
+              std::string::npos)
+        << boxes.shown()[0].text;
+    EXPECT_EQ(value("OPTIONS", "User_Info"), "Firma ??");
+    EXPECT_TRUE(WriteSettings(nullptr));
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    UserInfo = PadCharacters(DefaultUserInfo, UserInfoLength);
+}
