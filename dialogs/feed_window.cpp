@@ -615,8 +615,9 @@ void dlgFeed::restoreEditedCell() {
 // What Apply and OK share before they recalculate: the carbonate warning, the charge test with
 // its balancing, and the analysis stored as the applied feed.
 void dlgFeed::checkAndStore() {
-    // A pH or temperature typed and stored before its box was left: the stored carbonate is
-    // that of the stored values.
+    // A TDS, pH or temperature typed and stored before its box was left is taken as leaving
+    // the box takes it. The TDS goes first: the carbonate refresh rewrites its box.
+    if (TdsBoxChanged) ScaleToTDS();
     if (carbonateShown_ != carbonateInputs()) refreshCarbonate();
     const double pH = boxPH();
     // Every window that needs the design applies the feed again: one warning per user action.

@@ -1,12 +1,13 @@
-// The feed window's pH and temperature boxes store what they stand for: a pH with more decimals
-// than the box shows survives an untouched OK, and a value typed and stored without leaving the
-// box stores the carbonate worked out at that value.
+// The feed window's pH, temperature and TDS boxes store what they stand for: a pH with more
+// decimals than the box shows survives an untouched OK, and a value typed and stored without
+// leaving the box stores what leaving the box first would.
 #include "chemistry/feed_analysis.h"
 #include "chemistry/streams.h"
 #include "chemistry/water_file.h"
 #include "tests/shell/saved_design.h"
 #include "tests/support/widget_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -94,45 +95,71 @@ TEST_F(FeedBoxes, StoredPHKeepsItsDecimals) {
     EXPECT_EQ(Projects[0].StreamCopy[0].pH, 7.2);
 }
 
-// A pH or temperature typed and stored by a command while the box still has the focus: the
-// stored CO2 and CO3 are those the window shows once the box is left.
+// A pH, temperature or TDS typed and stored by a command while the box still has the focus: the
+// design stores what it would have stored had the box been left first.
 struct TypedBox {
     int Box;
     const char* Typed;
 };
-class FeedBoxStore : public SavedDesign, public ::testing::WithParamInterface<TypedBox> {};
+class FeedBoxStore : public SavedDesign, public ::testing::WithParamInterface<TypedBox> {
+  protected:
+    // Types the case's text with keys into its box, leaves the box or not, and lets product
+    // selection apply the edited feed as it becomes active. What the design then stores.
+    StreamInfo TypeAndStore(bool leave) {
+        const TypedBox c = GetParam();
+        dlgFeed& feed = OpenFeed();
+        QLineEdit* box = feed.editText[c.Box];
+        box->selectAll();
+        for (QChar ch : QString(c.Typed))
+            Type(box, ch);
+        EXPECT_EQ(Text(box), c.Typed);
+        if (leave) Leave(box);
+        Menu("menuAnalyticalChemical");
+        tdsShown = Text(feed.editText[2]);
+        return Projects[0].StreamCopy[0];
+    }
+    std::string tdsShown;
+};
 
-TEST_P(FeedBoxStore, StoreWithoutLeavingTheBoxTakesTheCarbonateOfItsValue) {
+TEST_P(FeedBoxStore, StoreWithoutLeavingTheBoxStoresWhatLeavingItFirstWould) {
     const TypedBox c = GetParam();
     EnterDesign(Brackish());
     const IonArray old = Projects[0].StreamCopy[0].IonConc;
-    dlgFeed& feed = OpenFeed();
-    QLineEdit* box = feed.editText[c.Box];
-    box->selectAll();
-    for (QChar ch : QString(c.Typed))
-        Type(box, ch);
-    ASSERT_EQ(Text(box), c.Typed);
 
-    // Product selection applies an edited feed when it becomes active.
-    Menu("menuAnalyticalChemical");
-    const StreamInfo stored = Projects[0].StreamCopy[0];
-    if (c.Box == 0)
-        EXPECT_EQ(stored.pH, 8.4);
-    else
-        EXPECT_DOUBLE_EQ(stored.Temperature, 40.0);
+    const StreamInfo left = TypeAndStore(true);
+    const std::string leftTds = tdsShown;
+    double moved = 0;
+    for (int i = 0; i < IonCount; ++i)
+        moved = std::max(moved, std::abs(left.IonConc[i] - old[i]) / std::max(old[i], 1e-9));
+    ASSERT_GT(moved, 1e-2) << "the typed value leaves the analysis as it was";
 
-    // Leaving the box works the carbonate out once more, from an ionic strength that holds the
-    // stored carbonate: the same values within a few parts in a million.
-    Leave(box);
-    ASSERT_GT(std::abs(feed.IonValues[IonCO3] - old[IonCO3]), 1e-2 * old[IonCO3])
-        << "the typed value leaves the carbonate as it was";
-    for (int ion : {IonCO2, IonCO3})
-        EXPECT_NEAR(stored.IonConc[ion], feed.IonValues[ion], 1e-4 * feed.IonValues[ion]) << ion;
+    ScriptedFileDialogs files;
+    files.choose(dir.file("brackish.hyx"));
+    boxes.answer(MsgResult::No); // the store above is not saved
+    Menu("menuFileOpen");
+    Flush();
+    boxes.clear();
+    ASSERT_EQ(Projects[0].StreamCopy[0].IonConc, old);
+
+    const StreamInfo kept = TypeAndStore(false);
+    if (c.Box == 0) {
+        EXPECT_EQ(kept.pH, 8.4);
+    } else if (c.Box == 1) {
+        EXPECT_DOUBLE_EQ(kept.Temperature, 40.0);
+    }
+    EXPECT_EQ(kept.pH, left.pH);
+    EXPECT_EQ(kept.Temperature, left.Temperature);
+    // The same water within a few parts in a million: leaving the pH or temperature box and the
+    // store each work the carbonate out from the ionic strength of the moment.
+    for (int i = 0; i < IonCount; ++i)
+        EXPECT_NEAR(kept.IonConc[i], left.IonConc[i], 1e-4 * left.IonConc[i] + 1e-12) << i;
+    EXPECT_EQ(tdsShown, leftTds);
 }
 
 void PrintTo(const TypedBox& c, std::ostream* os) {
     *os << "box " << c.Box << " typed " << c.Typed;
 }
 
-INSTANTIATE_TEST_SUITE_P(PHAndTemperature, FeedBoxStore,
-                         ::testing::Values(TypedBox{0, "8.4"}, TypedBox{1, "104"}));
+INSTANTIATE_TEST_SUITE_P(PHTemperatureAndTDS, FeedBoxStore,
+                         ::testing::Values(TypedBox{0, "8.4"}, TypedBox{1, "104"},
+                                           TypedBox{2, "2000"}));
