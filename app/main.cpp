@@ -1,5 +1,5 @@
 // HYX Tarnvel: the start window is the program's first and only entry.
-#include "chemistry/units.h"
+#include "core/common/units.h"
 #include "dialogs/install_dialogs.h"
 #include "platform/qt/file_dialog_service.h"
 #include "platform/qt/form.h"

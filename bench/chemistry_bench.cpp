@@ -1,7 +1,7 @@
 // One concentrate through the carbonate split and every saturation routine.
-#include "chemistry/carbonate.h"
-#include "chemistry/ions.h"
-#include "chemistry/saturation.h"
+#include "core/water/carbonate.h"
+#include "core/water/ions.h"
+#include "core/water/saturation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,19 +1,19 @@
 // The design calculation's main road: one mass balance, and the whole recalculation of a
 // brackish water with sulfuric acid under program-selected pH (treatment chain with its pH
 // steps, mass balances, product evaluation and concentrate verdict).
-#include "chemistry/carbonate.h"
-#include "chemistry/chemicals.h"
-#include "chemistry/conc_results.h"
-#include "chemistry/design_calc.h"
-#include "chemistry/design_state.h"
-#include "chemistry/evaluation.h"
-#include "chemistry/mass_balance.h"
-#include "chemistry/product_database.h"
-#include "chemistry/product_work.h"
-#include "chemistry/project.h"
-#include "chemistry/recalc.h"
-#include "chemistry/streams.h"
-#include "chemistry/units.h"
+#include "core/water/carbonate.h"
+#include "core/water/chemicals.h"
+#include "core/design/conc_results.h"
+#include "core/design/design_calc.h"
+#include "core/design/design_state.h"
+#include "core/design/evaluation.h"
+#include "core/design/mass_balance.h"
+#include "core/design/product_database.h"
+#include "core/design/product_work.h"
+#include "core/design/project.h"
+#include "core/design/recalc.h"
+#include "core/water/streams.h"
+#include "core/common/units.h"
 
 #include <benchmark/benchmark.h>
 

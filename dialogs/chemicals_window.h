@@ -1,7 +1,7 @@
 #pragma once
 // The product-selection window: the antiscale product, the acid with its pH-control mode and
 // target, and the pretreatment. Every change the user makes is applied at once.
-#include "chemistry/product_selection.h"
+#include "core/design/product_selection.h"
 #include "platform/qt/form.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // The feed-water window: the analysis in two grids (cations, anions) in mg/l, meq/l and ppm as
 // CaCO3, pH, temperature, TDS, name and seawater box, its totals, charge-balance indicator and
 // saturation panel, water-analysis files, and the Apply that makes it the design's feed.
-#include "chemistry/ions.h"
+#include "core/water/ions.h"
 #include "platform/qt/form.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 // The flows window: feed, permeate, concentrate and recycle flows, the system recovery and the
 // nominal NaCl rejection, with the TDS estimate shown while the user types.
-#include "chemistry/flow_calc.h"
-#include "chemistry/units.h"
+#include "core/design/flow_calc.h"
+#include "core/common/units.h"
 #include "platform/qt/form.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
 #include "dialogs/project_info_window.h"
 
-#include "chemistry/carbonate.h"
-#include "chemistry/design_state.h"
-#include "chemistry/fixed_text.h"
-#include "chemistry/project.h"
-#include "chemistry/project_file.h"
-#include "chemistry/utilities.h"
+#include "core/water/carbonate.h"
+#include "core/design/design_state.h"
+#include "core/common/fixed_text.h"
+#include "core/design/project.h"
+#include "core/files/project_file.h"
+#include "core/common/utilities.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
 

@@ -1,11 +1,11 @@
 #include "dialogs/units_window.h"
 
-#include "chemistry/design_state.h"
-#include "chemistry/design_views.h"
-#include "chemistry/feed_analysis.h"
-#include "chemistry/project_file.h"
-#include "chemistry/recalc.h"
-#include "chemistry/units.h"
+#include "core/design/design_state.h"
+#include "core/design/design_views.h"
+#include "core/design/feed_analysis.h"
+#include "core/files/project_file.h"
+#include "core/design/recalc.h"
+#include "core/common/units.h"
 #include "shell/shell_hooks.h"
 
 #include <QComboBox>

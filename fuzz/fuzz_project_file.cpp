@@ -1,9 +1,9 @@
 // The project reader on any bytes: no crash, no undefined behaviour, and what it accepts
 // encodes, decodes and encodes again to the same bytes (so Save writes what Open reads).
-#include "chemistry/ions.h"
-#include "chemistry/project_file.h"
-#include "chemistry/streams.h"
-#include "chemistry/units.h"
+#include "core/water/ions.h"
+#include "core/files/project_file.h"
+#include "core/water/streams.h"
+#include "core/common/units.h"
 
 #include <cstdint>
 #include <cstdlib>

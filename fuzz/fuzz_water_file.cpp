@@ -1,9 +1,9 @@
 // The water-analysis reader on any file contents: no crash, and an analysis it loads can be
 // written and read back (the reader never takes what the writer refuses).
-#include "chemistry/ions.h"
-#include "chemistry/streams.h"
-#include "chemistry/units.h"
-#include "chemistry/water_file.h"
+#include "core/water/ions.h"
+#include "core/water/streams.h"
+#include "core/common/units.h"
+#include "core/files/water_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // The concentrate window: the concentrate's analysis in the feed window's two-grid layout, the
 // saturation panel with the verdict of the last calculation, and the save of the analysis as a
 // water-analysis file that can be loaded later as a feed.
-#include "chemistry/ions.h"
+#include "core/water/ions.h"
 #include "platform/qt/form.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "reports/print_dialog.h"
 
-#include "chemistry/design_state.h"
+#include "core/design/design_state.h"
 #include "platform/qt/change_handlers.h"
 #include "platform/qt/printer_service.h"
 #include "reports/report_printer.h"

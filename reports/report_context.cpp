@@ -1,6 +1,6 @@
 #include "reports/report_context.h"
 
-#include "chemistry/feed_analysis.h"
+#include "core/design/feed_analysis.h"
 #include "shell/program.h"
 #include "shell/settings.h"
 

@@ -2,7 +2,7 @@
 // What the report pages take from the program beyond the design itself: the chosen sections,
 // the program's identity, today's date, the disclaimer and the printout header's name, and the
 // figures that windows of other libraries own.
-#include "chemistry/report_pages.h"
+#include "core/report/report_pages.h"
 
 #include <QDate>
 

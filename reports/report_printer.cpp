@@ -1,7 +1,7 @@
 #include "reports/report_printer.h"
 
-#include "chemistry/design_state.h"
-#include "chemistry/report_lines.h"
+#include "core/design/design_state.h"
+#include "core/report/report_lines.h"
 #include "platform/qt/printer_service.h"
 #include "shell/shell_hooks.h"
 

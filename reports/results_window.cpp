@@ -1,7 +1,7 @@
 #include "reports/results_window.h"
 
-#include "chemistry/message_service.h"
-#include "chemistry/report_lines.h"
+#include "core/common/message_service.h"
+#include "core/report/report_lines.h"
 #include "platform/core/codepage.h"
 #include "platform/core/whole_file.h"
 #include "platform/qt/file_dialog_service.h"

@@ -1,7 +1,7 @@
 #include "shell/contact_window.h"
 
-#include "chemistry/fixed_text.h"
-#include "chemistry/product_database.h"
+#include "core/common/fixed_text.h"
+#include "core/design/product_database.h"
 #include "platform/qt/desktop_service.h"
 #include "shell/program.h"
 

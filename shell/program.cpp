@@ -1,6 +1,6 @@
 #include "shell/program.h"
 
-#include "chemistry/design_state.h"
+#include "core/design/design_state.h"
 #include "platform/qt/form.h"
 #include "shell/main_window.h"
 #include "shell/shell_hooks.h"

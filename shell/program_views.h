@@ -1,7 +1,7 @@
 #pragma once
 // The program's side of the design calculation's views: what the calculation asks of the
 // windows, answered by the windows that exist and the shell's hooks for the rest.
-#include "chemistry/design_views.h"
+#include "core/design/design_views.h"
 
 #include <functional>
 #include <string>

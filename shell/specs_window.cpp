@@ -1,7 +1,7 @@
 #include "shell/specs_window.h"
 
-#include "chemistry/message_service.h"
-#include "chemistry/product_database.h"
+#include "core/common/message_service.h"
+#include "core/design/product_database.h"
 #include "shell/program.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "shell/splash_window.h"
 
-#include "chemistry/design_state.h"
-#include "chemistry/product_database.h"
+#include "core/design/design_state.h"
+#include "core/design/product_database.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 

@@ -1,6 +1,6 @@
 #include "tools/graph_charts.h"
 
-#include "chemistry/graph_calc.h"
+#include "core/design/graph_calc.h"
 #include "platform/core/whole_file.h"
 
 #include <QBarCategoryAxis>

@@ -1,7 +1,7 @@
 #include "tools/graph_sweep_windows.h"
 
-#include "chemistry/recalc.h"
-#include "chemistry/utilities.h"
+#include "core/design/recalc.h"
+#include "core/common/utilities.h"
 #include "dialogs/chemicals_window.h"
 #include "dialogs/flows_window.h"
 #include "platform/qt/form.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The input windows as the graph sweeps drive them: the flows window's system recovery and
 // Apply, the product-selection window's pH-control and acid options, feed-pH box and Apply.
-#include "chemistry/graph_calc.h"
+#include "core/design/graph_calc.h"
 
 GraphSweepWindows& ProgramSweepWindows();

@@ -1,6 +1,6 @@
 #include "platform/qt/numeric_key_filter.h"
 
-#include "chemistry/utilities.h"
+#include "core/common/utilities.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

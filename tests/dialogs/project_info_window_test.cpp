@@ -1,11 +1,11 @@
 #include "dialogs/project_info_window.h"
 
-#include "chemistry/app_paths.h"
-#include "chemistry/design_state.h"
-#include "chemistry/project.h"
-#include "chemistry/streams.h"
+#include "core/common/app_paths.h"
+#include "core/design/design_state.h"
+#include "core/design/project.h"
+#include "core/water/streams.h"
 #include "shell/project_commands.h"
-#include "tests/chemistry/recording_views.h"
+#include "tests/core/design/recording_views.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QAction>

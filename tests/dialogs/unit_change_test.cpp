@@ -1,13 +1,13 @@
 // A change of units through the real windows: the design keeps every physical value, whatever
 // state the flows window is in when the units change, and a unit and back gives the very same
 // record.
-#include "chemistry/design_state.h"
-#include "chemistry/feed_analysis.h"
-#include "chemistry/ions.h"
-#include "chemistry/project.h"
-#include "chemistry/project_file.h"
-#include "chemistry/units.h"
-#include "chemistry/utilities.h"
+#include "core/design/design_state.h"
+#include "core/design/feed_analysis.h"
+#include "core/water/ions.h"
+#include "core/design/project.h"
+#include "core/files/project_file.h"
+#include "core/common/units.h"
+#include "core/common/utilities.h"
 #include "dialogs/chemicals_window.h"
 #include "dialogs/feed_window.h"
 #include "dialogs/flows_window.h"

@@ -1,9 +1,9 @@
 #include "dialogs/units_window.h"
 
-#include "chemistry/design_state.h"
-#include "chemistry/units.h"
-#include "chemistry/utilities.h"
-#include "tests/chemistry/recording_views.h"
+#include "core/design/design_state.h"
+#include "core/common/units.h"
+#include "core/common/utilities.h"
+#include "tests/core/design/recording_views.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QAction>

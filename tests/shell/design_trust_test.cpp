@@ -1,8 +1,8 @@
 // The design changes only when the engineer edits it: viewing, drawing and switching windows
 // leave the project record and its changed mark alone, and what a window shows is what it
 // will store.
-#include "chemistry/streams.h"
-#include "chemistry/water_file.h"
+#include "core/water/streams.h"
+#include "core/files/water_file.h"
 #include "reports/print_dialog.h"
 #include "reports/results_window.h"
 #include "tests/shell/saved_design.h"

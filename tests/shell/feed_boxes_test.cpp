@@ -1,9 +1,9 @@
 // The feed window's pH, temperature and TDS boxes store what they stand for: a pH with more
 // decimals than the box shows survives an untouched OK, and a value typed and stored without
 // leaving the box stores what leaving the box first would.
-#include "chemistry/feed_analysis.h"
-#include "chemistry/streams.h"
-#include "chemistry/water_file.h"
+#include "core/design/feed_analysis.h"
+#include "core/water/streams.h"
+#include "core/files/water_file.h"
 #include "tests/shell/saved_design.h"
 #include "tests/support/widget_input.h"
 

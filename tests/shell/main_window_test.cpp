@@ -1,4 +1,4 @@
-#include "chemistry/project.h"
+#include "core/design/project.h"
 #include "platform/qt/grid.h"
 #include "shell/project_commands.h"
 #include "tests/shell/shell_fixture.h"

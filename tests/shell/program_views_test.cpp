@@ -1,5 +1,5 @@
-#include "chemistry/design_state.h"
-#include "chemistry/recalc.h"
+#include "core/design/design_state.h"
+#include "core/design/recalc.h"
 #include "shell/program_views.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"

@@ -2,10 +2,10 @@
 // A saved design in the whole program: entered through the feed, flows and product-selection
 // windows as the engineer does and saved, so that a test starts from a design that is the saved
 // project, with the PDF file as the printer.
-#include "chemistry/design_state.h"
-#include "chemistry/ions.h"
-#include "chemistry/project.h"
-#include "chemistry/project_file.h"
+#include "core/design/design_state.h"
+#include "core/water/ions.h"
+#include "core/design/project.h"
+#include "core/files/project_file.h"
 #include "dialogs/chemicals_window.h"
 #include "dialogs/flows_window.h"
 #include "platform/qt/printer_service.h"

@@ -1,5 +1,5 @@
-#include "chemistry/app_paths.h"
-#include "chemistry/product_database.h"
+#include "core/common/app_paths.h"
+#include "core/design/product_database.h"
 #include "platform/core/profile_file.h"
 #include "tests/shell/shell_fixture.h"
 

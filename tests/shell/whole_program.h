@@ -2,10 +2,10 @@
 // The whole program as main() puts it together: every window installed, the program's views,
 // started through the start window. Tests drive it as the engineer does: menu commands, the
 // feed window's grids and boxes, and read what the windows and the report text show.
-#include "chemistry/message_service.h"
-#include "chemistry/recalc.h"
-#include "chemistry/recovery_search.h"
-#include "chemistry/units.h"
+#include "core/common/message_service.h"
+#include "core/design/recalc.h"
+#include "core/design/recovery_search.h"
+#include "core/common/units.h"
 #include "dialogs/feed_window.h"
 #include "dialogs/install_dialogs.h"
 #include "platform/qt/grid.h"

@@ -1,10 +1,10 @@
 // The main road's windows opened from the menu of the main window at its default 800 x 600:
 // each opens whole inside the visible area with its buttons reachable, and stays usable when
 // the main window is smaller.
-#include "chemistry/feed_analysis.h"
-#include "chemistry/streams.h"
-#include "chemistry/units.h"
-#include "chemistry/utilities.h"
+#include "core/design/feed_analysis.h"
+#include "core/water/streams.h"
+#include "core/common/units.h"
+#include "core/common/utilities.h"
 #include "dialogs/feed_window.h"
 #include "dialogs/install_dialogs.h"
 #include "platform/qt/grid.h"

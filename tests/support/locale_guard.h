@@ -1,6 +1,6 @@
 #pragma once
 // Runs a test under given locale separators and puts the previous ones back afterwards.
-#include "chemistry/units.h"
+#include "core/common/units.h"
 
 class LocaleGuard {
   public:

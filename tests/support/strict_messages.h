@@ -1,5 +1,5 @@
 #pragma once
-#include "chemistry/message_service.h"
+#include "core/common/message_service.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,0 @@
-#include "chemistry/app_paths.h"
-
-std::string ProgramVersion;
-std::string AppPath;
-std::string HelpFile;
-std::string IniFile;
-std::string DbFile;
-std::string ProjectFile;
-std::string WaterFile;

@@ -1,0 +1,74 @@
+#pragma once
+// The concentrate's verdict against the selected product: saturation values, their ratios to
+// the product's limits, the warnings and their sentence, and the captions and colours of the
+// concentrate window's saturation panel. Computed once as data, then displayed.
+#include "core/design/evaluation.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+extern ScaleArray SatRatio;
+extern std::array<bool, ScaleKindCount> WarnFlags;
+extern int16_t WarningCount;
+extern bool WarningsPresent;
+
+enum class VerdictColour { Red, Blue, White, Black, PaleYellow, PaleGreen, Yellow, ButtonFace };
+
+struct Rgb {
+    int R = 0;
+    int G = 0;
+    int B = 0;
+};
+// The colour's components; ButtonFace is the window system's and has none here (black).
+Rgb ColourRgb(VerdictColour c);
+
+struct VerdictLabel {
+    std::string Caption;
+    VerdictColour Fore = VerdictColour::Blue;
+    VerdictColour Back = VerdictColour::White;
+};
+
+struct ConcVerdictInput {
+    double SysRecoveryPct = 0; // of the project record
+    bool FlowsDefined = false;
+    bool ProductOK = false;
+    std::string ProductName;
+    double ConcDose = 0; // mg/L, of the project record
+    ScaleArray Limits{}; // the selected product's
+    double RawFeedTemperature = 0;
+    double ConcPH = 0;
+    IonArray ConcIons{};
+};
+
+struct ConcVerdict {
+    ScaleArray SatResult{};
+    ScaleArray SatRatio{};
+    std::array<bool, ScaleKindCount> WarnFlags{};
+    int16_t WarningCount = 0;
+    bool WarningsPresent = false;
+    double IonicStrength = 0;
+    bool SDSIJudged = false; // ionic strength 0.3 or more: SDSI bold and judged, LSI not
+
+    std::string RecoveryCaption;
+    std::string ProductCaption;
+    std::string DoseCaption;
+    std::string IonicStrengthCaption;
+    // Per species 0..7 by scale kind: [0] "No Treatment" column, [1] "With HYX" column.
+    std::array<std::array<VerdictLabel, 2>, ScaleFe + 1> Species{};
+    VerdictLabel Warnings;
+};
+
+// The verdict, pure.
+ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in);
+
+// The verdict's input from the current design for product `productIndex`.
+ConcVerdictInput CurrentConcVerdictInput(int16_t productIndex);
+
+// Computes the verdict of the current design once, stores it in the shared results
+// (SatResult, SatRatio, WarnFlags, WarningCount, WarningsPresent, ConcIonicStrength and
+// LastConcVerdict) and hands it to the concentrate window.
+void DisplayConcResults(int16_t productIndex);
+
+// The verdict DisplayConcResults last computed, for a window that loads to show it.
+extern ConcVerdict LastConcVerdict;

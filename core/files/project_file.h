@@ -1,0 +1,77 @@
+#pragma once
+// The binary project file "*.hyx": the header, the project record and the seawater flag,
+// encoded field by field (little-endian, Windows-1252 texts, 16-bit Booleans), and the
+// checks a file passes before it may replace the current project.
+#include "core/design/project.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Time of the last save, in days since 30 December 1899 (local time).
+extern double ProjectDate;
+
+struct ProjectFileHeader {
+    double ProgramVersion = 0; // not interpreted on reading
+    double ProjectDate = 0;
+    int16_t ProductWorkCount = 0; // not used on reading beyond its range check
+};
+
+// The largest project file accepted: five texts and 84 product texts of the full 16-bit
+// length would be a little over 5.8 MB.
+constexpr size_t MaxProjectFileBytes = 8u * 1024 * 1024;
+
+// No quantity of a project comes near this magnitude (flows in m3/s, concentrations in mg/l,
+// doses, volumes): a larger stored value is damage, and left in, it would overflow the
+// calculation into values no file can hold.
+constexpr double MaxStoredMagnitude = 1e30;
+// A number the file may hold: finite and within MaxStoredMagnitude.
+bool SaneStoredNumber(double v);
+// A pH on its scale, 0 to 14.
+bool SanePH(double pH);
+
+// The whole file's bytes.
+std::string EncodeProjectFile(const ProjectFileHeader& header, const ProjectData& project,
+                              bool seawater);
+
+struct ProjectFileContents {
+    ProjectFileHeader Header;
+    ProjectData Project;
+    bool SeawaterFlag = false;
+    bool SeawaterFlagRead = false; // False when the file ends right before the flag
+};
+
+// Reads and checks a whole file. On success fills contents and returns ""; otherwise
+// returns why the file was refused (UTF-8, one sentence) and leaves contents untouched.
+// Refused: a file that ends inside the record, a value that is not a finite number or beyond
+// MaxStoredMagnitude, a pH (target or stream) outside 0 to 14, a
+// unit row or membrane type outside its table, a product index outside the file's own
+// product list, a product count above the record's slots. Bytes after the seawater flag
+// are ignored, as an older save over a longer file leaves them there.
+std::string DecodeProjectFile(std::string_view bytes, ProjectFileContents& contents);
+
+// Days since 30 December 1899 for a point in local time.
+double DateFromTime(int64_t unixSeconds);
+// The version number the file stores: "3.4.0" gives 3.4; a text that is not a number 1.0.
+double ProgramVersionNumber(const std::string& version);
+
+// The current project record as a save would encode it, without the date.
+std::string EncodedRecord();
+// The record as it was last saved or opened; New forgets it.
+void RememberSavedRecord();
+void ForgetSavedRecord();
+
+// Held by a command that stores the windows' values and recalculates (an OK, an Apply): when
+// the record comes out as it went in, nothing was changed and the changed mark stays as it was;
+// when it comes out as last saved or opened, the project is unchanged.
+class ChangeMarkGuard {
+  public:
+    ChangeMarkGuard();
+    ~ChangeMarkGuard();
+    ChangeMarkGuard(const ChangeMarkGuard&) = delete;
+    ChangeMarkGuard& operator=(const ChangeMarkGuard&) = delete;
+
+  private:
+    std::string before_;
+    bool dirty_;
+};

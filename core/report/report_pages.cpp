@@ -1,0 +1,133 @@
+#include "core/report/report_pages.h"
+
+#include "core/common/app_paths.h"
+#include "core/design/day_tank.h"
+#include "core/common/fixed_text.h"
+#include "core/design/project.h"
+#include "core/report/report_lines.h"
+#include "core/common/units.h"
+#include "core/common/utilities.h"
+
+#include <string_view>
+
+namespace {
+// The file's name without its folder; both folder separators count, so a name saved on
+// either system shows right.
+std::string FileNameOnly(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A value row of the day-tank page: label in 58 columns, value in 10, unit in 12.
+void AddValueRow(std::string_view label, const std::string& value, std::string_view unit) {
+    AddLine(PadRight(label, 58) + PadRight(value, 10) + PadRight(unit, 12));
+}
+} // namespace
+
+void AddPageHeader(const ReportContext& ctx) {
+    const ProjectData& p = Projects[0];
+    std::string projectFile = FileNameOnly(ProjectFile);
+    if (projectFile.empty()) projectFile = "No file saved yet.";
+    const std::string waterFile = FileNameOnly(WaterFile);
+    const bool firstPage = ReportPageNumber == 1;
+    const std::string note = ctx.PrintOptions[0] && firstPage ? " (Disclaimer p. 2)" : "";
+    const std::string version = std::to_string(ctx.VersionMajor) + "." +
+                                std::to_string(ctx.VersionMinor) + "." +
+                                std::to_string(ctx.VersionRevision);
+
+    AddLine(PadRight(std::string("HYX Tarnvel32") + " by " + "Orvenne, Inc", 68) +
+                PadLeft("Page: " + FormatPattern(ReportPageNumber, "#0"), 12),
+            true, false, true);
+    AddLine(PadRight("Program:     " + ctx.ProgramTitle + " v " + version + note, 50) +
+            PadLeft("Client: " + Trim(p.ClientName), 30));
+    AddLine(PadRight("Project:     " + p.ProjectName, 50) +
+            PadLeft("Print Date: " + ctx.PrintDate, 30));
+    AddLine(PadRight("Prepared By: " + Trim(p.PreparedBy), 38) +
+            PadLeft("Location: " + p.PlantLocation, 42));
+    AddLine(PadRight("File Name:   " + projectFile, 38) +
+            PadLeft("Analysis File: " + waterFile, 42));
+    if (firstPage) AddLine("Comments:    " + PadFixed(Trim(p.Comments), 65));
+}
+
+void AddDayTankPage(const ReportContext& ctx) {
+    const DoseValueSet& v = DoseValues;
+    AddLine("");
+    AddLine(DoseProductName);
+    AddLine("Day Tank and Dosing Pump Design and Information");
+    AddLine("");
+    AddLine("Note: The dose and tank data is User input data.");
+    AddLine("      It may not match the HYX Summary Data on Page 1.");
+    AddLine("");
+    AddValueRow("Feed Dose: ", FormatNumber(v.FeedPpm), "ppm");
+    AddValueRow("Concentrate Dose: ", FormatNumber(v.ConcPpm), "ppm");
+    AddValueRow("System Feed Flow: ", FormatNumber(FlowFromInternal(v.Flow, FlowUnit)),
+                GetUnitName(3, FlowUnit));
+    AddValueRow(PadRight("Mass Flow of " + DoseProductName + ":", 55),
+                FormatNumber(MassFromInternal(v.ProductPerDay, DoseMassUnit)),
+                GetUnitName(5, DoseMassUnit) + "/day");
+    AddLine(PadRight(PadRight("% Active " + DoseProductName + ":", 55), 58) +
+            PadRight(FormatPattern(v.ActiveFraction, "percent"), 12));
+    AddValueRow("Dose Pump Rate: ", FormatNumber(FlowFromInternal(v.PumpRate, PumpFlowUnit)),
+                GetUnitName(3, PumpFlowUnit));
+    AddValueRow("Day Tank Volume: ", FormatNumber(VolumeFromInternal(v.TankVolume, DoseVolumeUnit)),
+                GetUnitName(6, DoseVolumeUnit));
+    AddValueRow("Day Tank Volume: ", FormatNumber(v.TankDays), "Days storage");
+    AddLine(PadRight("% Active in Day Tank  ", 58) +
+            PadRight(FormatPattern(v.DayTankFraction, "percent"), 12));
+    AddValueRow("Volume Water to Fill Day Tank:",
+                FormatNumber(VolumeFromInternal(v.WaterVolume, DoseVolumeUnit)),
+                GetUnitName(6, DoseVolumeUnit));
+    AddValueRow(
+        "Mass Chemical to Fill Day Tank:", FormatNumber(MassFromInternal(v.ChemMass, DoseMassUnit)),
+        GetUnitName(5, DoseMassUnit));
+    AddValueRow("Volume Chemical to Fill Day Tank:",
+                FormatNumber(VolumeFromInternal(v.ChemVolume, DoseVolumeUnit)),
+                GetUnitName(6, DoseVolumeUnit));
+    if (ctx.PrintOptions[0]) {
+        AddLine("");
+        AddLine("");
+        AddLine("HYX Product and Program Disclaimer", true, false, true);
+        for (const std::string& line : ctx.Disclaimer)
+            AddLine(line);
+    }
+}
+
+void BuildResultsText(const ReportContext& ctx) {
+    ClearLines();
+    AddPageHeader(ctx);
+    AddResultsPage(ctx);
+    AddDayTankPage(ctx);
+}
+
+void BuildPrintPages(const ReportContext& ctx, bool graphPageFollows) {
+    ClearLines();
+    const auto& o = ctx.PrintOptions;
+    if (o[0]) {
+        AddPageHeader(ctx);
+        AddResultsPage(ctx);
+        NewPage();
+        AddPageHeader(ctx);
+        AddDayTankPage(ctx);
+        if (graphPageFollows) NewPage();
+        return;
+    }
+    if (o[1]) {
+        AddPageHeader(ctx);
+        AddResultsPage(ctx);
+        if (o[2] || o[3]) NewPage();
+    }
+    if (o[3]) {
+        AddPageHeader(ctx);
+        AddDayTankPage(ctx);
+        if (o[2]) NewPage();
+    }
+}
+
+void BuildDayTankPrint(const ReportContext& ctx) {
+    ClearLines();
+    AddDayTankPage(ctx);
+}
+
+bool PrintIncludesGraphs(const ReportContext& ctx, bool graph0Drawn) {
+    return (ctx.PrintOptions[0] || ctx.PrintOptions[2]) && graph0Drawn;
+}

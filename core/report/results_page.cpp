@@ -1,0 +1,275 @@
+// The results summary page of the report and the usage figures it shows.
+#include "core/water/carbonate.h"
+#include "core/water/chemicals.h"
+#include "core/design/conc_results.h"
+#include "core/design/design_calc.h"
+#include "core/design/design_state.h"
+#include "core/design/evaluation.h"
+#include "core/common/fixed_text.h"
+#include "core/water/ions.h"
+#include "core/design/product_work.h"
+#include "core/design/project.h"
+#include "core/report/report_lines.h"
+#include "core/report/report_pages.h"
+#include "core/water/saturation.h"
+#include "core/water/streams.h"
+#include "core/common/units.h"
+#include "core/common/utilities.h"
+
+#include <string>
+
+namespace {
+constexpr double MinutesPerDay = 1440;
+
+bool UsMassUnit() {
+    return MassUnit == 1 || MassUnit == 3;
+}
+
+// Grams a day to the day unit and the year unit.
+void ToUsage(double grams, double& perDay, double& perYear) {
+    if (UsMassUnit()) {
+        perDay = grams / 454.3;
+        perYear = perDay * 365.25 / 2000;
+    } else {
+        perDay = grams / 1000;
+        perYear = perDay * 365.25 / 1000;
+    }
+}
+
+std::string Fmt(double value, const char* pattern) {
+    return FormatPattern(value, pattern);
+}
+
+// Five stream columns of the ion table: R12 or R9 first, then R14, R14, R14, R15.
+std::string StreamColumns(int firstWidth, double raw, double treated, double avgFeed, double perm,
+                          double conc, const char* pattern) {
+    return PadLeft(Fmt(raw, pattern), firstWidth) + PadLeft(Fmt(treated, pattern), 14) +
+           PadLeft(Fmt(avgFeed, pattern), 14) + PadLeft(Fmt(perm, pattern), 14) +
+           PadLeft(Fmt(conc, pattern), 15);
+}
+
+std::string ProductName(int16_t index) {
+    if (index >= 0 && index < static_cast<int>(ProductWorkList.size()))
+        return ProductWorkList[index].Name;
+    return index == 0 ? "None" : "";
+}
+
+std::string FeedwaterSentence(const ProjectData& p) {
+    static const char* const softening[] = {"Lime softening", "Lime-soda softening",
+                                            "Sodium cycle softening"};
+    std::string s = " ";
+    for (int k = 0; k < 3; ++k)
+        if (p.PretreatFlags[k]) s += softening[k];
+    if (p.PretreatFlags[3]) {
+        if (s.size() >= 4 && s.compare(s.size() - 4, 4, "ning") == 0)
+            s += " plus Greensand Filtration";
+        else
+            s = " Greensand Filtration";
+    }
+    if (s != " ") return Trim(p.FeedAnalysisName) + ", with" + s + ".";
+    return p.FeedAnalysisName;
+}
+
+size_t Characters(const std::string& s) {
+    size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+void AddSaturationRow(const char* label, double raw, double treated, double conc, int k,
+                      const char* pattern) {
+    AddLine(PadRight(label, 9) + PadLeft(Fmt(raw, pattern), 14) +
+                PadLeft(Fmt(treated, pattern), 14) + PadLeft(Fmt(conc, pattern), 14) +
+                PadLeft(Fmt(SatRatio[k], "percent"), 14),
+            SatRatio[k] > 1.0);
+}
+} // namespace
+
+ChemicalUsage CalcChemicalUsage() {
+    const ProjectData& p = Projects[0];
+    const double Q = p.FeedFlow;
+    const double productGrams = Q * p.FeedDose * MinutesPerDay * 60;
+    double acidGrams = 0;
+    for (int k = 0; k <= 3; ++k) {
+        if (p.AcidChoice[k]) {
+            acidGrams = Q * p.ChemDose[k] * MinutesPerDay * 60;
+            break;
+        }
+    }
+    ChemicalUsage u;
+    ToUsage(acidGrams, u.AcidPerDay, u.AcidPerYear);
+    ToUsage(productGrams, u.ProductPerDay, u.ProductPerYear);
+    return u;
+}
+
+void AddResultsPage(const ReportContext& ctx) {
+    const ProjectData& p = Projects[0];
+
+    int acid = 0;
+    for (int k = 0; k <= 2; ++k) {
+        if (p.AcidChoice[k]) {
+            acid = k;
+            break;
+        }
+    }
+    int mode = 4;
+    for (int k = 0; k <= 3; ++k) {
+        if (p.PHControlMode[k]) {
+            mode = k;
+            break;
+        }
+    }
+    std::string phSentence;
+    double phValue = p.TargetFeedPH;
+    switch (mode) {
+    case 1:
+        phSentence = "You specified a Feed pH of: ";
+        break;
+    case 2:
+        phSentence = "You specified a concentrate pH of: ";
+        phValue = p.TargetConcPH;
+        break;
+    case 3:
+        phSentence = "You specified a concentrate LSI of: ";
+        phValue = p.TargetConcLSI;
+        break;
+    default:
+        phSentence = Trim(ctx.ProgramName) + " recommended a Feed pH of: ";
+        break;
+    }
+    const std::string dayUnit = UsMassUnit() ? " lbs/day" : " kgs/day";
+    const std::string yearUnit = UsMassUnit() ? " tons/yr" : " mt/yr";
+    const ChemicalUsage usage = CalcChemicalUsage();
+
+    AddLine("");
+    AddLine(
+        PadRight(p.ChemSelectionPending ? "Product recommendation:" : "Product Selection:", 28) +
+            PadRight(ProductName(p.ProductIndex), 52),
+        true, false, true);
+    AddLine(PadRight("Recommended Dose Rates:", 28) +
+            PadRight(Fmt(p.FeedDose, "#0.0") + " mg/l - Feed,", 26) +
+            PadLeft(Fmt(p.ConcDose, "##0.0") + " mg/l - Concentrate", 26));
+    AddLine(PadRight("Est. Product usage (100%):", 28) +
+            PadRight(Fmt(usage.ProductPerDay, "###,##0.00") + dayUnit, 30) +
+            PadLeft(Fmt(usage.ProductPerYear, "###,##0.0###") + yearUnit, 22));
+    AddLine("");
+
+    if (acid == 0) {
+        AddLine(PadRight("No acid dosing was specified.", 30));
+    } else {
+        AddLine(PadRight("Est. Acid Dose (100%):", 28) + PadRight(GetChemicalName(acid), 30) +
+                PadLeft(Fmt(p.ChemDose[acid], "#,##0.0") + " ppm - Feed", 22));
+        AddLine(PadRight("pH Control Method: ", 28) + PadRight(phSentence, 40) +
+                PadLeft(Fmt(phValue, "##0.0#"), 12));
+        // A target the acid cannot reach is not reported as met.
+        if (AcidTargetMissed(LastAcidControl))
+            AddLine(PadRight(AcidStopCaption, 28) + PadRight(AcidStopSentence, 40) +
+                        PadLeft(Fmt(LastAcidControl.StopFeedPH, "##0.0#"), 12),
+                    true);
+        AddLine(PadRight("Est. Acid usage (100%):", 28) +
+                PadRight(Fmt(usage.AcidPerDay, "###,##0.00") + dayUnit, 30) +
+                PadLeft(Fmt(usage.AcidPerYear, "###,##0.0###") + yearUnit, 22));
+    }
+    AddLine("");
+
+    AddLine(PadRight("System Information", 23) +
+                PadRight("Flow Units: " + GetUnitName(3, FlowUnit), 25) +
+                PadLeft(ctx.RecoveryMaximized ? "Maximized Recovery is Used!" : "", 32),
+            true, false, true);
+    const std::string sentence = FeedwaterSentence(p);
+    if (Characters(sentence) >= 57)
+        AddLine(PadRight(sentence, 80));
+    else
+        AddLine(PadRight("Feedwater Type:", 23) + PadRight(sentence, 57));
+    auto flow = [](double internal) { return FormatNumber(FlowFromInternal(internal, FlowUnit)); };
+    AddLine(PadRight("Feedwater Flow:", 23) + PadRight(flow(p.FeedFlow), 17) +
+            PadRight("Concentrate Flow:", 20) + PadLeft(flow(p.ConcFlow), 20));
+    AddLine(PadRight("Permeate Flow:", 23) + PadRight(flow(p.PermFlow), 17) +
+            PadRight("Recycle Flow:", 20) + PadLeft(flow(p.RecycleFlow), 20));
+    AddLine(PadRight("System Recovery:", 23) +
+            PadRight(Fmt(p.SysRecoveryPct / 100, "percent"), 17) + PadRight("RO Recovery:", 20) +
+            PadLeft(Fmt(p.RORecoveryPct / 100, "percent"), 20));
+    const double temperature = TemperatureFromInternal(GetStreamTemp(0), TemperatureUnit);
+    AddLine(PadRight("Feed Temperature:", 23) +
+            PadRight(Fmt(temperature, "###.0") + (TemperatureUnit == 0 ? " F" : " C"), 17) +
+            PadRight("Membrane Rejection:", 20) +
+            PadLeft(Fmt((p.IonRejection[IonNa] + p.IonRejection[IonCl]) / 2, "percent"), 20));
+    AddLine("");
+
+    AddLine(PadRight("mg/l or ppm", 13) + PadLeft("Sys Feed", 10) + PadLeft("PreTreated", 14) +
+                PadLeft("RO Avg Feed", 14) + PadLeft("RO Perm", 14) + PadLeft("RO Conc", 15),
+            true, false, true);
+    for (int i = 0; i < IonCount; ++i) {
+        std::string label = GetIonName(i);
+        if ((i == IonNa && ctx.FeedBalanced && ctx.NaAdded > 0) ||
+            (i == IonCl && ctx.FeedBalanced && ctx.ClAdded > 0))
+            label += " **";
+        AddLine(PadRight(label, 11) + StreamColumns(12, GetStreamIon(RawFeedStream, i),
+                                                    GetStreamIon(TreatedFeedStream, i),
+                                                    AvgFeedIons[i], GetStreamIon(ProductStream, i),
+                                                    GetStreamIon(ConcentrateStream, i),
+                                                    "##,##0.00"));
+        if (i == IonAl || i == IonCO2) AddLine(" ");
+    }
+    AddLine(PadRight("TDS", 9) + StreamColumns(14, GetStreamTDS(RawFeedStream),
+                                               GetStreamTDS(TreatedFeedStream), AvgFeedTDS,
+                                               GetStreamTDS(ProductStream),
+                                               GetStreamTDS(ConcentrateStream), "##,##0.00"));
+    const double concIonicStrength = GetStreamIonicStrength(ConcentrateStream);
+    AddLine(PadRight("Ionic Strength", 14) +
+            StreamColumns(9, GetStreamIonicStrength(RawFeedStream),
+                          GetStreamIonicStrength(TreatedFeedStream),
+                          CalcIonicStrength(AvgFeedIons, 17), GetStreamIonicStrength(ProductStream),
+                          concIonicStrength, "##,##0.00"));
+    // On a copy: the pH routine rewrites the carbonate species it is given, and not exactly
+    // back to themselves, so working on the calculation's own array would make every build
+    // of the report (print, results window) show a different average feed.
+    IonArray avgFeed = AvgFeedIons;
+    const double avgFeedPH = CalcPHFromCarbonate(avgFeed, FeedTemperature);
+    AddLine(PadRight("pH", 9) +
+            StreamColumns(14, GetStreamPH(RawFeedStream), GetStreamPH(TreatedFeedStream), avgFeedPH,
+                          GetStreamPH(ProductStream), GetStreamPH(ConcentrateStream), "#0.00"));
+    if (ctx.FeedBalanced) {
+        AddLine("Feed water Balanced with " + (ctx.NaAdded > 0
+                                                   ? Fmt(ctx.NaAdded, "#0.0") + " ppm Na"
+                                                   : Fmt(ctx.ClAdded, "#0.0") + " ppm Cl"));
+    }
+    AddLine(" ");
+
+    AddLine(PadRight("Saturation", 12) + PadLeft("Raw", 11) + PadLeft("Treated", 14) +
+                PadLeft("Con-", 14) + PadLeft("% Max SI", 14),
+            true);
+    AddLine(PadRight("Index SI %", 12) + PadLeft("Feed", 11) + PadLeft("Feed", 14) +
+                PadLeft("centrate", 14) + PadLeft("with HYX", 14),
+            true, false, true);
+    const int raw = RawFeedStream;
+    const int treated = TreatedFeedStream;
+    if (!JudgedBySDSI(concIonicStrength))
+        AddSaturationRow("LSI", GetStreamLSI(raw), GetStreamLSI(treated), SatResult[ScaleLSI],
+                         ScaleLSI, "#0.000");
+    else
+        AddSaturationRow("SDSI", GetStreamSDSI(raw), GetStreamSDSI(treated), SatResult[ScaleSDSI],
+                         ScaleSDSI, "#0.000");
+    AddSaturationRow("CaSO4", GetStreamCaSO4Sat(raw), GetStreamCaSO4Sat(treated),
+                     SatResult[ScaleCaSO4], ScaleCaSO4, "#0.0%");
+    AddSaturationRow("BaSO4", GetStreamBaSO4Sat(raw), GetStreamBaSO4Sat(treated),
+                     SatResult[ScaleBaSO4], ScaleBaSO4, "#0.0%");
+    AddSaturationRow("SrSO4", GetStreamSrSO4Sat(raw), GetStreamSrSO4Sat(treated),
+                     SatResult[ScaleSrSO4], ScaleSrSO4, "#0.0%");
+    AddSaturationRow("CaF2", GetStreamCaF2Sat(raw), GetStreamCaF2Sat(treated), SatResult[ScaleCaF2],
+                     ScaleCaF2, "#0.0%");
+    AddSaturationRow("SiO2", GetStreamSiO2Sat(raw), GetStreamSiO2Sat(treated), SatResult[ScaleSiO2],
+                     ScaleSiO2, "#0.0%");
+    AddSaturationRow("Iron", GetStreamIon(raw, IonFe) / 0.1, GetStreamIon(treated, IonFe) / 0.1,
+                     GetStreamIon(ConcentrateStream, IonFe) / 0.1, ScaleFe, "#0.0%");
+
+    std::string warning;
+    if (WarningCount == 0)
+        warning = "No Warnings Noted provided HYX product dosing is maintained.";
+    else if (WarningCount == 1)
+        warning = "1 warning was found. Please verify your design!";
+    else
+        warning = std::to_string(WarningCount) + " warnings were found. Please verify your design!";
+    AddLine(PadRight(warning, 80), true);
+}
