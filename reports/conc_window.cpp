@@ -5,7 +5,7 @@
 #include "core/design/design_state.h"
 #include "core/design/feed_analysis.h"
 #include "core/common/fixed_text.h"
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/design/project.h"
 #include "core/water/streams.h"
 #include "core/common/units.h"

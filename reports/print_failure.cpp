@@ -1,6 +1,6 @@
 #include "reports/print_failure.h"
 
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "platform/qt/printer_service.h"
 #include "shell/program.h"
 

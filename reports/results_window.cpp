@@ -1,6 +1,6 @@
 #include "reports/results_window.h"
 
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/report/report_lines.h"
 #include "platform/core/codepage.h"
 #include "platform/core/whole_file.h"

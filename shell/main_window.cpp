@@ -2,7 +2,7 @@
 
 #include "core/design/design_state.h"
 #include "core/common/fixed_text.h"
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
 #include "core/water/streams.h"

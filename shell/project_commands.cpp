@@ -4,7 +4,7 @@
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
 #include "core/common/fixed_text.h"
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/files/new_project.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"

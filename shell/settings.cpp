@@ -2,7 +2,7 @@
 
 #include "core/common/app_paths.h"
 #include "core/common/fixed_text.h"
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/design/product_database.h"
 #include "core/files/stored_texts.h"
 #include "core/common/units.h"

@@ -1,6 +1,6 @@
 #include "shell/specs_window.h"
 
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/design/product_database.h"
 #include "shell/program.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/design/design_state.h"
 #include "core/design/graph_calc.h"
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/design/project.h"
 #include "core/common/utilities.h"
 #include "platform/qt/numeric_key_filter.h"

@@ -2,7 +2,7 @@
 // open, against a bare Qt main window shown in the same run. The ratio counter is the figure to
 // watch: it leaves out how fast the machine is. The program runs from a folder holding the
 // build's database and first settings file, on the offscreen platform unless one is set.
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/common/units.h"
 #include "dialogs/install_dialogs.h"
 #include "platform/qt/form.h"

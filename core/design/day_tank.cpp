@@ -1,6 +1,6 @@
 #include "core/design/day_tank.h"
 
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/design/project.h"
 
 #include <cmath>

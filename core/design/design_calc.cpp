@@ -3,7 +3,7 @@
 #include "core/water/carbonate.h"
 #include "core/design/design_state.h"
 #include "core/design/mass_balance.h"
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/design/project.h"
 #include "core/water/saturation.h"
 #include "core/water/streams.h"

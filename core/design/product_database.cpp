@@ -1,7 +1,7 @@
 #include "core/design/product_database.h"
 
 #include "built_in_password.h"
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "platform/core/codepage.h"
 
 #define SQLITE_HAS_CODEC 1

@@ -2,7 +2,7 @@
 
 #include "core/design/conc_results.h"
 #include "core/design/design_views.h"
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/design/recalc.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "core/files/stored_texts.h"
 
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "platform/core/codepage.h"
 
 #include <set>

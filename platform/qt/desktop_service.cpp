@@ -1,6 +1,6 @@
 #include "platform/qt/desktop_service.h"
 
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes of the program: QMessageBox over the active window.
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 
 #include <QObject>
 

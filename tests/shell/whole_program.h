@@ -2,7 +2,7 @@
 // The whole program as main() puts it together: every window installed, the program's views,
 // started through the start window. Tests drive it as the engineer does: menu commands, the
 // feed window's grids and boxes, and read what the windows and the report text show.
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 #include "core/design/recalc.h"
 #include "core/design/recovery_search.h"
 #include "core/common/units.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Records every message box and answers from a queue. A box with no queued answer fails
 // the running test (nobody expected it) and is answered with OK.
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 
 #include <deque>
 #include <vector>

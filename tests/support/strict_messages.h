@@ -1,5 +1,5 @@
 #pragma once
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 
 #include <gtest/gtest.h>
 

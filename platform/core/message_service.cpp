@@ -1,4 +1,4 @@
-#include "core/common/message_service.h"
+#include "platform/core/message_service.h"
 
 #include <cstdio>
 #include <set>
