@@ -3,7 +3,7 @@
 # stored with its code raised by n + i. Refuses what the program could not read back: an
 # empty password, one that is not letters and digits, or one longer than the settings reader
 # keeps (read from the program's own constant, so the two limits cannot drift apart).
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../core/common/utilities.h" _hyx_limit_line
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../platform/core/number_text.h" _hyx_limit_line
      REGEX "IniStringMaxChars = [0-9]+")
 if(NOT _hyx_limit_line MATCHES "IniStringMaxChars = ([0-9]+)")
     message(FATAL_ERROR "The settings reader's text limit was not found")

@@ -4,7 +4,7 @@
 #include "core/water/carbonate.h"
 #include "core/design/design_state.h"
 #include "core/design/feed_analysis.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "platform/core/message_service.h"
 #include "core/design/project.h"
 #include "core/files/project_file.h"

@@ -1,7 +1,7 @@
 #include "dialogs/flows_window.h"
 
 #include "core/design/design_views.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/water/ions.h"
 #include "core/design/project.h"
 #include "core/files/project_file.h"

@@ -2,7 +2,7 @@
 
 #include "core/water/carbonate.h"
 #include "core/design/design_state.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/design/project.h"
 #include "core/files/project_file.h"
 #include "core/common/utilities.h"

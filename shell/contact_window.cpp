@@ -1,6 +1,6 @@
 #include "shell/contact_window.h"
 
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/design/product_database.h"
 #include "platform/qt/desktop_service.h"
 #include "shell/program.h"

@@ -1,6 +1,6 @@
 #include "shell/customize_window.h"
 
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "shell/settings.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "shell/main_window.h"
 
 #include "core/design/design_state.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "platform/core/message_service.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"

@@ -3,7 +3,7 @@
 #include "core/common/app_paths.h"
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "platform/core/message_service.h"
 #include "core/files/new_project.h"
 #include "core/design/product_work.h"

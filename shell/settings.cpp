@@ -1,7 +1,7 @@
 #include "shell/settings.h"
 
 #include "core/common/app_paths.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "platform/core/message_service.h"
 #include "core/design/product_database.h"
 #include "core/files/stored_texts.h"

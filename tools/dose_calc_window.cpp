@@ -3,7 +3,7 @@
 #include "core/water/chemicals.h"
 #include "core/design/day_tank.h"
 #include "core/design/design_state.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
 #include "core/common/units.h"

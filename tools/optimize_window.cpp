@@ -1,7 +1,7 @@
 #include "tools/optimize_window.h"
 
 #include "core/design/design_state.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/design/project.h"
 #include "core/design/recovery_search.h"
 #include "core/common/utilities.h"

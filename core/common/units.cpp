@@ -1,6 +1,6 @@
 #include "core/common/units.h"
 
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/common/utilities.h"
 
 #include <utility>
@@ -20,26 +20,12 @@ int16_t VolumeUnit = 1;
 int16_t MassUnit = 1;
 bool UnitsChanged = false;
 
-std::string DecimalSeparator = ".";
-std::string OtherSeparator = ",";
-int16_t DecimalChar = 46;
-
 namespace {
-char localeDecimal = '.';
-char localeGroup = ',';
-
 template <size_t N> void setRow(std::array<UnitInfo, N>& table, size_t row, const char* name,
                                 double factor, double offset = 0) {
     table[row] = UnitInfo{PadFixed(name, 12), factor, offset};
 }
 } // namespace
-
-void SetLocaleSeparators(char decimal, char grouping) {
-    localeDecimal = decimal;
-    localeGroup = grouping;
-}
-char LocaleDecimalPoint() { return localeDecimal; }
-char LocaleGroupSeparator() { return localeGroup; }
 
 int16_t UnitTableMaxRow(int kind) {
     switch (kind) {
@@ -56,7 +42,7 @@ int16_t UnitTableMaxRow(int kind) {
 void InitUnits() {
     UnitsChanged = false;
     // The locale's general form of one third tells which separator it uses.
-    if (localeDecimal != ',') {
+    if (LocaleDecimalPoint() != ',') {
         DecimalSeparator = ".";
         OtherSeparator = ",";
         DecimalChar = 46;

@@ -1,6 +1,9 @@
 #pragma once
 // Unit tables, the program-wide unit selections and conversions to and from the internal
 // units (flow m3/s, flux m3/(m2 s), volume m3, mass kg, temperature deg C, pressure atm).
+// The locale's separators InitUnits derives are kept with the number texts.
+#include "platform/core/number_text.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -26,16 +29,6 @@ extern int16_t FluxUnit;
 extern int16_t VolumeUnit;
 extern int16_t MassUnit;
 extern bool UnitsChanged;
-
-// Separators of the locale, derived by InitUnits from what start-up handed in.
-extern std::string DecimalSeparator;
-extern std::string OtherSeparator;
-extern int16_t DecimalChar;
-
-// Start-up hands in the system locale's separators before InitUnits (default "." and ",").
-void SetLocaleSeparators(char decimal, char grouping);
-char LocaleDecimalPoint();
-char LocaleGroupSeparator();
 
 // Highest row of each table, by the kind numbers of GetUnitName (1 pressure .. 6 volume).
 int16_t UnitTableMaxRow(int kind);

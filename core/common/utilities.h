@@ -1,46 +1,16 @@
 #pragma once
-// Routines every window and most calculations share: number texts in the locale's form, the
-// reading of typed numbers, the key filter of numeric boxes, messages by number, help, and the
-// reading and writing of profile (INI) files.
+// The program's numbered messages, help, and the reading of typed numbers that tells the
+// engineer when a text is no number. The number texts themselves are in
+// platform/core/number_text.h.
+#include "platform/core/number_text.h"
+
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
-
-class ProfileFile;
 
 // Start-up error texts, 36 characters each; InitErrorText fills entry 0.
 extern std::array<std::string, 1> ErrorText;
 void InitErrorText();
-
-// Text of a value in a format chosen by its magnitude (0.0, 1,234.0, 0.05, 123.5, 12,346,
-// 1.23E-07 ...). Halves round away from zero. NaN and infinities are not numbers the program
-// shows: they give the empty text, which reads back as 0.
-std::string FormatNumber(double value);
-
-// Text of a value with a format pattern: "0" a digit always shown, "#" a digit shown only when
-// significant, "," thousands grouping, "." the locale's decimal separator, "%" multiplies by
-// 100 and shows "%", "E+00"/"E-00" an exponent; or one of the named formats "general number",
-// "scientific", "percent", "fixed", "standard". Halves round away from zero; a value that
-// rounds to zero shows no minus sign. A pattern with optional decimals keeps its separator
-// when none are shown ("##0.#" of 12 gives "12."). NaN and infinities give "".
-std::string FormatPattern(double value, std::string_view pattern);
-
-// The locale's general number form: the shortest text that reads back as exactly the same
-// double, no grouping, the locale's decimal separator; fixed notation from 1E-05 up to
-// 15 integer digits, otherwise scientific ("1.5E-07", "1E+20"). "" for NaN and infinities.
-std::string GeneralNumber(double value);
-
-// The text a box shows for a value written in the general number form: the same form cut to
-// 15 significant digits, so that a value reached by arithmetic (3.9000000000000004) shows as
-// the number the engineer expects (3.9). Boxes use it; files keep GeneralNumber's exact form.
-std::string DefaultNumberText(double value);
-
-// Reads a number in the locale's syntax: blanks around it, a sign, thousands groups of three
-// digits, the decimal separator and an exponent are accepted; nan, inf, hex forms, an empty
-// text and numbers beyond the double range are not numbers.
-std::optional<double> ReadLocaleNumber(std::string_view text);
 
 // Value of a typed number: blank (or beginning with a blank) and a lone decimal separator read
 // as 0; text up to the first "%" is divided by 100; anything else that is not a number shows
@@ -53,17 +23,6 @@ constexpr double MaxEntryMagnitude = 1e15;
 // ParseNumber for a quantity the engineer enters (flows, doses, volumes): a number beyond
 // MaxEntryMagnitude is refused with a message and reads as 0, as a non-number does.
 double ParseEntry(const std::string& text);
-// The value ParseNumber gives, without its message: nullopt where ParseNumber would show
-// message 3 (the text is no number).
-std::optional<double> ReadTypedNumber(const std::string& text);
-// The text's value rounded to the nearest integer (halves to even), clamped to the 16-bit
-// range; 0 when the text is not a number. Shows no message.
-int16_t ParseInteger(const std::string& text);
-bool IsBlank(const std::string& text);
-
-// The key when a numeric box accepts it (digits, Enter, Backspace, the decimal separator and,
-// when allowMinus is given at all, the minus sign), else 0.
-int16_t FilterNumericKey(int16_t key, std::optional<bool> allowMinus = std::nullopt);
 
 // Shows message code and returns the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No).
 int16_t ShowMessage(int16_t code);
@@ -72,30 +31,3 @@ int16_t ShowMessage(int16_t code);
 int16_t ShowMessageOncePerAction(int16_t code);
 // No help file ships with the program: tells the user so.
 void ShowHelpTopic(int16_t command, int16_t context);
-
-// Profile-file routines. The readers take the default before the file, the writers the file
-// before the value; the writers report whether the value reached the file.
-
-// The most characters ReadIniString gives back (the Windows call's buffer of 50 less its NUL).
-// The build reads this line for the longest database password it accepts.
-constexpr size_t IniStringMaxChars = 49;
-int16_t ReadIniInteger(const std::string& section, const std::string& key, int16_t def,
-                       const std::string& file);
-std::string ReadIniString(const std::string& section, const std::string& key,
-                          const std::string& def, const std::string& file);
-double ReadIniDouble(const std::string& section, const std::string& key, double def,
-                     const std::string& file);
-bool WriteIniInteger(const std::string& section, const std::string& key, const std::string& file,
-                     int16_t value);
-bool WriteIniDouble(const std::string& section, const std::string& key, const std::string& file,
-                    double value);
-bool WriteIniString(const std::string& section, const std::string& key, const std::string& file,
-                    const std::string& value);
-
-// The same readers over a file already loaded, for callers that read many keys at once.
-int16_t ReadIniInteger(const ProfileFile& profile, const std::string& section,
-                       const std::string& key, int16_t def);
-std::string ReadIniString(const ProfileFile& profile, const std::string& section,
-                          const std::string& key, const std::string& def);
-double ReadIniDouble(const ProfileFile& profile, const std::string& section, const std::string& key,
-                     double def);

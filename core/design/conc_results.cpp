@@ -3,7 +3,7 @@
 #include "core/water/carbonate.h"
 #include "core/design/design_state.h"
 #include "core/design/design_views.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
 #include "core/water/saturation.h"

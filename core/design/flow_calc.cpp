@@ -1,6 +1,6 @@
 #include "core/design/flow_calc.h"
 
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/water/ions.h"
 #include "core/design/mass_balance.h"
 #include "core/design/project.h"

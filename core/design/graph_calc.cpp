@@ -5,7 +5,7 @@
 #include "core/design/conc_results.h"
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "platform/core/message_service.h"
 #include "core/water/saturation.h"
 #include "core/water/streams.h"

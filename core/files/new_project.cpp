@@ -3,7 +3,7 @@
 #include "core/common/app_paths.h"
 #include "core/design/design_calc.h"
 #include "core/design/design_state.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/water/ions.h"
 #include "core/design/project.h"
 #include "core/water/streams.h"

@@ -1,6 +1,6 @@
 #include "core/files/water_file.h"
 
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/water/ions.h"
 #include "core/files/stored_texts.h"
 #include "core/water/streams.h"

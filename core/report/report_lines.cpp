@@ -1,6 +1,6 @@
 #include "core/report/report_lines.h"
 
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/common/utilities.h"
 
 #include <algorithm>

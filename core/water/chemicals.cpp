@@ -1,6 +1,6 @@
 #include "core/water/chemicals.h"
 
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 
 std::array<ChemicalInfo, 7> Chemicals;
 double DefaultResidualHardness = 0;

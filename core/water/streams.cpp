@@ -1,6 +1,6 @@
 #include "core/water/streams.h"
 
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/common/units.h"
 
 std::array<StreamInfo, StreamCount> Streams;

@@ -1,6 +1,6 @@
 #include "platform/qt/numeric_key_filter.h"
 
-#include "core/common/utilities.h"
+#include "platform/core/number_text.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

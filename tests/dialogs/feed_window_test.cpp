@@ -5,7 +5,7 @@
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
 #include "core/design/feed_analysis.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/design/project.h"
 #include "core/design/recalc.h"
 #include "core/water/saturation.h"

@@ -2,7 +2,7 @@
 
 #include "core/common/app_paths.h"
 #include "core/design/conc_results.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/design/recalc.h"
 #include "core/report/report_lines.h"
 #include "core/report/report_pages.h"

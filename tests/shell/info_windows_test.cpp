@@ -1,5 +1,5 @@
 #include "core/common/app_paths.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/design/product_database.h"
 #include "platform/core/profile_file.h"
 #include "reports/report_context.h"

@@ -5,7 +5,7 @@
 #include "core/design/design_calc.h"
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/design/product_selection.h"
 #include "core/design/product_work.h"
 #include "core/water/streams.h"

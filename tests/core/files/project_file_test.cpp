@@ -2,7 +2,7 @@
 
 #include "core/water/chemicals.h"
 #include "core/design/design_state.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/files/new_project.h"
 #include "core/design/product_database.h"
 #include "core/design/product_work.h"

@@ -1,7 +1,7 @@
 #include "core/water/ions.h"
 #include "core/water/streams.h"
 #include "core/common/units.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 
 #include <gtest/gtest.h>
 

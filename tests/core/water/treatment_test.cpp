@@ -1,6 +1,6 @@
 #include "core/water/carbonate.h"
 #include "core/water/chemicals.h"
-#include "core/common/fixed_text.h"
+#include "platform/core/fixed_text.h"
 #include "core/water/streams.h"
 #include "core/water/treatment.h"
 #include "core/common/units.h"
