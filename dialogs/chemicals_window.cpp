@@ -18,6 +18,7 @@
 #include "platform/qt/desktop_service.h"
 #include "platform/qt/numeric_key_filter.h"
 #include "platform/qt/spin_button.h"
+#include "platform/qt/widget_text.h"
 #include "shell/program.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
@@ -39,15 +40,6 @@
 namespace {
 constexpr int DesignWidth = 8625;
 constexpr int DesignHeight = 7275;
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                   TwipsToPixels(height));
-}
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Labels break lines at LF; the status texts are built with CR LF.
 QString LabelText(const std::string& text) {

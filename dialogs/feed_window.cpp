@@ -15,6 +15,7 @@
 #include "core/files/water_file.h"
 #include "platform/qt/change_handlers.h"
 #include "platform/qt/grid.h"
+#include "platform/qt/widget_text.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "shell/project_commands.h"
@@ -38,13 +39,6 @@ constexpr int DesignWidth = 9100;
 constexpr int DesignHeight = 6400;
 constexpr int ColumnTwips = 1030;
 constexpr int RowPixels = 16;
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-    return s.toStdString();
-}
 
 QColor Colour(const Rgb& c) {
     return QColor(c.R, c.G, c.B);

@@ -10,6 +10,7 @@
 #include "core/common/utilities.h"
 #include "platform/qt/change_handlers.h"
 #include "platform/qt/spin_button.h"
+#include "platform/qt/widget_text.h"
 #include "shell/program_views.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
@@ -40,19 +41,11 @@ constexpr int ActiveHeight = 4065;
 constexpr int ResizedHeight = 4165;
 constexpr double NoFeed = 0.0000001; // a stored feed at or below this takes the defaults
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 std::string S(const QLineEdit* box) {
     return box->text().toStdString();
 }
 double Read(const QLineEdit* box) {
     return ParseEntry(S(box));
-}
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                   TwipsToPixels(height));
 }
 
 // The general number form as the program shows recoveries: at most 15 significant digits,

@@ -13,6 +13,7 @@
 #include "core/files/water_file.h"
 #include "platform/qt/fit_text.h"
 #include "platform/qt/grid.h"
+#include "platform/qt/widget_text.h"
 #include "shell/program.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
@@ -71,9 +72,6 @@ void SetBold(QLabel* label, bool bold) {
     label->setFont(f);
 }
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 } // namespace
 
 dlgConc::dlgConc() : Form(FormKind::MdiChild) {

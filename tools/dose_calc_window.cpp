@@ -10,6 +10,7 @@
 #include "core/common/utilities.h"
 #include "platform/qt/change_handlers.h"
 #include "platform/qt/spin_button.h"
+#include "platform/qt/widget_text.h"
 #include "reports/report_printer.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
@@ -53,9 +54,6 @@ enum Code : int16_t {
     Active = 7,
 };
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 double Read(const QLineEdit* box) {
     return ParseEntry(box->text().toStdString());
 }
@@ -71,11 +69,6 @@ double Changed(double stored, double read) {
     const double sum = stored + read;
     if (sum == 0) return stored == read ? stored : read;
     return std::fabs(stored - read) / std::fabs(sum) > ChangeThreshold ? read : stored;
-}
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                   TwipsToPixels(height));
 }
 
 int ProductCount() {

@@ -5,15 +5,12 @@
 #include "dialogs/chemicals_window.h"
 #include "dialogs/flows_window.h"
 #include "platform/qt/form.h"
+#include "platform/qt/widget_text.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 class ProgramWindows final : public GraphSweepWindows {
   public:
     // The flows window's system recovery, its flows and Apply: the whole design follows.

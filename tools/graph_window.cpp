@@ -8,6 +8,7 @@
 #include "platform/qt/numeric_key_filter.h"
 #include "platform/qt/printer_service.h"
 #include "platform/qt/spin_button.h"
+#include "platform/qt/widget_text.h"
 #include "reports/print_failure.h"
 #include "shell/program.h"
 #include "shell/project_commands.h"
@@ -47,13 +48,6 @@ constexpr int DesignWidth = 9100;
 constexpr int DesignHeight = 8750;
 
 GraphSweepWindows* SweepOverride = nullptr;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-std::string S(const QString& text) {
-    return text.toStdString();
-}
 
 // A view of one of the charts kept for the whole run: the chart follows the view's size.
 class ChartView final : public QGraphicsView {

@@ -8,6 +8,7 @@
 #include "reports/report_context.h"
 #include "shell/project_commands.h"
 #include "shell/shell_hooks.h"
+#include "platform/qt/widget_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,9 +21,6 @@ constexpr int DesignHeight = 2700;
 
 const char* const NotCalculated = "Not Calculated";
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 } // namespace
 
 std::string OptimizeRecoveryText() {
