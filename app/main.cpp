@@ -1,5 +1,5 @@
 // HYX Tarnvel: the start window is the program's first and only entry.
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "dialogs/install_dialogs.h"
 #include "platform/qt/file_dialog_service.h"
 #include "platform/qt/form.h"

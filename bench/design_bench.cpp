@@ -13,7 +13,7 @@
 #include "core/design/project.h"
 #include "core/design/recalc.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 #include <benchmark/benchmark.h>
 

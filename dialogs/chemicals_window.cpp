@@ -12,7 +12,7 @@
 #include "core/design/project.h"
 #include "core/files/project_file.h"
 #include "core/design/recalc.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "platform/qt/change_handlers.h"
 #include "platform/qt/desktop_service.h"

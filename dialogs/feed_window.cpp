@@ -10,7 +10,7 @@
 #include "core/files/project_file.h"
 #include "core/design/recalc.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "core/files/water_file.h"
 #include "platform/qt/change_handlers.h"

@@ -2,7 +2,7 @@
 // The flows window: feed, permeate, concentrate and recycle flows, the system recovery and the
 // nominal NaCl rejection, with the TDS estimate shown while the user types.
 #include "core/design/flow_calc.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "platform/qt/form.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include "core/design/feed_analysis.h"
 #include "core/files/project_file.h"
 #include "core/design/recalc.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "shell/shell_hooks.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The display units of pressure, temperature, flow, membrane flux and mass; the volume unit
 // follows the mass unit. The preset buttons take effect at once, the combos only on OK.
 #include "core/design/design_state.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "platform/qt/form.h"
 
 #include <array>

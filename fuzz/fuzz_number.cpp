@@ -1,7 +1,7 @@
 // The number parser on any text, under both separator conventions: no crash; a number it
 // reads is finite, and the texts FormatNumber and GeneralNumber make of it read back (the
 // general form exactly).
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "core/water/ions.h"
 #include "core/files/project_file.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // written and read back (the reader never takes what the writer refuses).
 #include "core/water/ions.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/files/water_file.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "platform/core/message_service.h"
 #include "core/design/project.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "core/files/water_file.h"
 #include "platform/qt/fit_text.h"

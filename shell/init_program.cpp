@@ -9,7 +9,7 @@
 #include "core/design/product_database.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "shell/main_window.h"
 #include "shell/program.h"

@@ -5,7 +5,7 @@
 #include "platform/core/message_service.h"
 #include "core/design/product_database.h"
 #include "core/files/stored_texts.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "platform/core/profile_file.h"
 #include "platform/qt/form.h"

@@ -6,7 +6,7 @@
 #include "platform/core/fixed_text.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "platform/qt/change_handlers.h"
 #include "platform/qt/spin_button.h"

@@ -3,7 +3,7 @@
 // watch: it leaves out how fast the machine is. The program runs from a folder holding the
 // build's database and first settings file, on the offscreen platform unless one is set.
 #include "platform/core/message_service.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "dialogs/install_dialogs.h"
 #include "platform/qt/form.h"
 #include "reports/install_reports.h"

@@ -2,7 +2,7 @@
 
 #include "core/water/carbonate.h"
 #include "core/water/saturation.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 
 #include <cmath>

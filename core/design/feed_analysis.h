@@ -5,7 +5,7 @@
 // shows what these compute; none of them touches a window.
 #include "core/design/conc_results.h"
 #include "core/water/ions.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "core/design/mass_balance.h"
 #include "core/design/project.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 
 namespace {

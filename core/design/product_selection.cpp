@@ -1,7 +1,7 @@
 #include "core/design/product_selection.h"
 
 #include "platform/core/fixed_text.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 
 namespace {

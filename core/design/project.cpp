@@ -2,7 +2,7 @@
 
 #include "core/water/chemicals.h"
 #include "core/design/design_state.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 #include <algorithm>
 

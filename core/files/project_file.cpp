@@ -1,7 +1,7 @@
 #include "core/files/project_file.h"
 
 #include "core/design/design_state.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "platform/core/binary_io.h"
 
 #include <charconv>

@@ -5,7 +5,7 @@
 #include "platform/core/fixed_text.h"
 #include "core/design/project.h"
 #include "core/report/report_lines.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 
 #include <string_view>

@@ -13,7 +13,7 @@
 #include "core/report/report_pages.h"
 #include "core/water/saturation.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 
 #include <string>

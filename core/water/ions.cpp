@@ -1,7 +1,7 @@
 #include "core/water/ions.h"
 
 #include "platform/core/fixed_text.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 #include <cmath>
 

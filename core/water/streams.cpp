@@ -1,7 +1,7 @@
 #include "core/water/streams.h"
 
 #include "platform/core/fixed_text.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 std::array<StreamInfo, StreamCount> Streams;
 std::array<std::string, 9> WaterTypes;

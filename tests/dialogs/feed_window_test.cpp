@@ -10,7 +10,7 @@
 #include "core/design/recalc.h"
 #include "core/water/saturation.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "core/files/water_file.h"
 #include "dialogs/chemicals_window.h"

@@ -3,7 +3,7 @@
 #include "core/design/project.h"
 #include "core/design/recalc.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "dialogs/flows_window.h"
 #include "platform/qt/spin_button.h"
 #include "shell/program_views.h"

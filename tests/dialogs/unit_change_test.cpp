@@ -6,7 +6,7 @@
 #include "core/water/ions.h"
 #include "core/design/project.h"
 #include "core/files/project_file.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "dialogs/chemicals_window.h"
 #include "dialogs/feed_window.h"

@@ -1,7 +1,7 @@
 #include "dialogs/units_window.h"
 
 #include "core/design/design_state.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "tests/core/design/recording_views.h"
 #include "tests/shell/shell_fixture.h"

@@ -11,7 +11,7 @@
 #include "core/design/product_work.h"
 #include "core/design/project.h"
 #include "core/files/project_file.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "platform/core/whole_file.h"
 #include "shell/main_window.h"
 #include "shell/program.h"

@@ -2,7 +2,7 @@
 // A program folder with the test database and a settings file, the end of the program caught,
 // the clock fixed and message boxes scripted.
 #include "core/design/design_state.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "platform/qt/form.h"
 #include "shell/main_window.h"
 #include "shell/program.h"

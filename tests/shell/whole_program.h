@@ -5,7 +5,7 @@
 #include "platform/core/message_service.h"
 #include "core/design/recalc.h"
 #include "core/design/recovery_search.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "dialogs/feed_window.h"
 #include "dialogs/install_dialogs.h"
 #include "platform/qt/grid.h"

@@ -3,7 +3,7 @@
 // the main window is smaller.
 #include "core/design/feed_analysis.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "dialogs/feed_window.h"
 #include "dialogs/install_dialogs.h"

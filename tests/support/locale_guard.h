@@ -1,6 +1,6 @@
 #pragma once
 // Runs a test under given locale separators and puts the previous ones back afterwards.
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 class LocaleGuard {
   public:

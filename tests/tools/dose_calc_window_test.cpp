@@ -5,7 +5,7 @@
 #include "core/design/design_state.h"
 #include "core/design/project.h"
 #include "core/report/report_lines.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "platform/qt/printer_service.h"
 #include "platform/qt/spin_button.h"

@@ -7,7 +7,7 @@
 #include "core/design/product_work.h"
 #include "core/design/project.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/water/carbonate.h"
 #include "core/water/ions.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "tests/support/locale_guard.h"
 

@@ -3,7 +3,7 @@
 #include "core/design/mass_balance.h"
 #include "core/design/project.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "tests/core/design/design_fixture.h"
 

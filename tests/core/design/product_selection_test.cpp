@@ -1,6 +1,6 @@
 #include "core/design/product_selection.h"
 
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "tests/support/scripted_messages.h"
 
 #include <gtest/gtest.h>

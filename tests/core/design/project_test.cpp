@@ -4,7 +4,7 @@
 #include "core/design/product_database.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "tests/core/design/design_fixture.h"
 
 #include <gtest/gtest.h>

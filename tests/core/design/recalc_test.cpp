@@ -3,7 +3,7 @@
 #include "core/design/conc_results.h"
 #include "core/design/design_calc.h"
 #include "core/design/feed_analysis.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "tests/core/design/design_fixture.h"
 #include "tests/core/design/recording_views.h"

@@ -7,7 +7,7 @@
 #include "core/design/product_database.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "platform/core/codepage.h"
 #include "tests/core/design/design_fixture.h"
 

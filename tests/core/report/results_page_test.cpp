@@ -6,7 +6,7 @@
 #include "core/report/report_lines.h"
 #include "core/report/report_pages.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "core/common/utilities.h"
 #include "tests/core/design/design_fixture.h"
 #include "tests/core/design/recording_views.h"

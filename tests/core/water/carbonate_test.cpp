@@ -1,6 +1,6 @@
 #include "core/water/carbonate.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 #include <gtest/gtest.h>
 

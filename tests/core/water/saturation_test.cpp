@@ -1,7 +1,7 @@
 #include "core/water/carbonate.h"
 #include "core/water/saturation.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/water/ions.h"
 #include "core/water/streams.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 #include "platform/core/fixed_text.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/core/fixed_text.h"
 #include "core/water/streams.h"
 #include "core/water/treatment.h"
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 #include "tests/support/locale_guard.h"
 

@@ -1,4 +1,4 @@
-#include "core/common/units.h"
+#include "core/water/units.h"
 
 #include "platform/core/fixed_text.h"
 #include "core/common/utilities.h"
