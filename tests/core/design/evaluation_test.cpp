@@ -108,6 +108,32 @@ TEST(DoseRule, AdderAboveBaseRatio) {
     EXPECT_NEAR(DoseRule(in), C75 + 1.2 / 0.25, 1e-9);
 }
 
+// In the blend of the indices a slightly negative LSI (down to -0.2) still counts as itself and
+// lowers the blend; only below -0.2 does it count as 0. LSI and SDSI limits 2, SDSI 3 (ratio
+// 1.5), ionic strength 0.3 (w = 0.5): X = 0.5 x LSI / 2 + 0.75, and LSI and SDSI each add
+// (X - 0.65) x 50 x 0.03 on the feed side.
+TEST(DoseRule, SlightlyNegativeLSICountsInTheBlend) {
+    struct Case {
+        double lsi;
+        double added; // feed side, both indices together
+    };
+    const Case cases[] = {
+        {-0.1, 2 * 0.075 * 1.5}, // X = 0.725
+        {-0.2, 2 * 0.05 * 1.5},  // X = 0.7: the edge still counts
+        {-0.25, 2 * 0.1 * 1.5},  // counts as 0: X = 0.75
+        {0.1, 2 * 0.125 * 1.5},  // X = 0.775
+    };
+    for (const Case& c : cases) {
+        DoseRuleInput in = QuietDose(75);
+        in.Limits[ScaleLSI] = 2;
+        in.Limits[ScaleSDSI] = 2;
+        in.Sat[ScaleLSI] = c.lsi;
+        in.Sat[ScaleSDSI] = 3;
+        in.ConcIonicStrength = 0.3;
+        EXPECT_NEAR(DoseRule(in), C75 + c.added / 0.25, 1e-9) << c.lsi;
+    }
+}
+
 // 99 % is still inside the range the curve is used for; only above it does 75 % stand in.
 TEST(DoseRule, NinetyNinePercentRecoveryUsesItsOwnCurve) {
     // C(0.99) = 3469.5 x 0.99^4 - 9313 x 0.99^3 + 9303.8 x 0.99^2 - 4065 x 0.99 + 658.31.
