@@ -1,10 +1,10 @@
 #include "dialogs/chemicals_window.h"
 
 #include "core/common/app_paths.h"
+#include "core/common/utilities.h"
 #include "core/design/conc_results.h"
 #include "core/design/design_calc.h"
 #include "core/design/recalc.h"
-#include "core/common/utilities.h"
 #include "platform/qt/spin_button.h"
 #include "shell/program_views.h"
 #include "shell/project_commands.h"
@@ -482,15 +482,19 @@ TEST_F(ChemicalsWindow, PretreatmentOptions) {
     EXPECT_TRUE(w.TextHardness->isEnabled());
 
     // The hardness is stored at the next apply; a negative one as 0 (no negative calcium), a
-    // non-number as 0 after its one message, and the box then shows the 0 stored.
+    // non-number or a number beyond any water as 0 after its one message, and the box then
+    // shows the 0 stored.
     struct HardnessCase {
         const char* typed;
         size_t messages;
         const char* shown;
         double stored;
     };
-    const std::vector<HardnessCase> cases = {
-        {"-4", 0, "0", 0}, {"x", 1, "0", 0}, {"2.5", 0, "2.5", 2.5}, {"", 0, "0", 0}};
+    const std::vector<HardnessCase> cases = {{"-4", 0, "0", 0},
+                                             {"x", 1, "0", 0},
+                                             {"1e302", 1, "0", 0},
+                                             {"2.5", 0, "2.5", 2.5},
+                                             {"", 0, "0", 0}};
     for (const HardnessCase& c : cases) {
         SCOPED_TRACE(c.typed);
         w.TextHardness->setText(c.typed);

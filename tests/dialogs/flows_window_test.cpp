@@ -1,7 +1,7 @@
 #include "core/design/design_state.h"
-#include "core/water/ions.h"
 #include "core/design/project.h"
 #include "core/design/recalc.h"
+#include "core/water/ions.h"
 #include "core/water/streams.h"
 #include "core/water/units.h"
 #include "dialogs/flows_window.h"
@@ -167,16 +167,20 @@ TEST_F(FlowsWindowTest, TypingAFlowRecomputesTheOthers) {
     EXPECT_EQ(Text(w.txtSysRecov), "7");
 }
 
-// A flow far beyond any plant (a typed 1e302) is refused with a message, as a non-number is,
-// and no flow of the window takes it.
+// A flow far beyond any plant (a typed 1e302) is refused with a message and read as 0, as a
+// non-number is: the window works with no feed, and the stored design keeps its flows.
 TEST_F(FlowsWindowTest, NumbersBeyondAnyQuantityAreRefused) {
     dlgFlows& w = Load();
     boxes.answer(MsgResult::OK);
     w.txtFeed->setText("1e302");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_NE(boxes.shown()[0].text.find("too large"), std::string::npos) << boxes.shown()[0].text;
-    for (QLineEdit* box : {w.txtPerm, w.txtConc, w.txtRecycle})
-        EXPECT_EQ(Text(box).find("E+"), std::string::npos) << Text(box);
+    EXPECT_EQ(Flows.FeedFlow, 0);
+    EXPECT_EQ(Flows.PermFlow, 0);
+    EXPECT_EQ(Text(w.txtPerm), "0.0");
+    EXPECT_EQ(Text(w.txtConc), "0.0");
+    EXPECT_EQ(Projects[0].FeedFlow, 0.01);
+    EXPECT_EQ(Projects[0].PermFlow, 0.0075);
 }
 
 // The RO recovery recomputes when its box is left, and the box shows the normalised value.

@@ -1,12 +1,12 @@
 #include "tools/dose_calc_window.h"
 
-#include "core/water/chemicals.h"
+#include "core/common/utilities.h"
 #include "core/design/day_tank.h"
 #include "core/design/design_state.h"
 #include "core/design/project.h"
 #include "core/report/report_lines.h"
+#include "core/water/chemicals.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
 #include "platform/qt/printer_service.h"
 #include "platform/qt/spin_button.h"
 #include "reports/report_context.h"
@@ -385,6 +385,36 @@ TEST_F(DoseCalcWindow, EveryWayOfTakingATypedValueKeepsThePercentRules) {
     EXPECT_DOUBLE_EQ(DoseValues.DayTankFraction, 0.3);
     EXPECT_EQ(Text(w.EditDayActive), "30.00%");
     EXPECT_GE(DoseValues.WaterVolume, 0);
+}
+
+// A number beyond any quantity is refused with a message and read as 0, as a non-number is:
+// the box takes the floor of a typed 0 and the other values stay as they were.
+TEST_F(DoseCalcWindow, NumbersBeyondAnyQuantityAreRefused) {
+    struct Case {
+        QLineEdit* frmDoseCalc::*box;
+        double DoseValueSet::*value;
+        double read;
+        double perDay; // kg of product a day
+    };
+    const Case cases[] = {
+        // 0.01 mg/l in 100 m3/hr: 100 x 24 x 0.01 / 1000 = 0.024 kg a day.
+        {&frmDoseCalc::editPPM, &DoseValueSet::FeedPpm, 0.01, 0.024},
+        {&frmDoseCalc::editTankVolume, &DoseValueSet::TankVolume, 0.01, ProductPerDay},
+    };
+    frmDoseCalc& w = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE((w.*c.box)->objectName().toStdString());
+        w.hideForm();
+        w.showForm(); // from the design again
+        ScriptedMessages boxes;
+        boxes.answer(MsgResult::OK);
+        Enter(w.*c.box, "1e302");
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_NE(boxes.shown()[0].text.find("too large"), std::string::npos);
+        ExpectRel(DoseValues.*c.value, c.read, "value read");
+        ExpectRel(DoseValues.ProductPerDay, c.perDay, "product a day");
+        ExpectRel(DoseValues.Flow, FeedFlowM3s, "flow");
+    }
 }
 
 TEST_F(DoseCalcWindow, NegativeEntryRestoresEveryValue) {
