@@ -4,9 +4,12 @@
 #include "tests/support/widget_input.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -159,6 +162,60 @@ TEST_F(FormBase, ActivationRunsOnlyWhenItMovesBetweenProgramWindows) {
     ASSERT_EQ(QApplication::activeWindow(), &b);
     EXPECT_EQ(B::counts.activate, 2);
     EXPECT_EQ(A::counts.activate, 2);
+}
+
+// A key or a click that reaches a window whose activation the window system has delivered but
+// the program not yet run comes after the window's activate step, so that step's refresh never
+// undoes what the key or the click did.
+TEST_F(FormBase, InputWaitsForAPendingActivation) {
+    struct Case {
+        const char* name;
+        std::function<void(QLineEdit*, QCheckBox*)> input;
+        const char* text; // the box afterwards
+        bool checked;
+    };
+    const Case cases[] = {
+        {"key",
+         [](QLineEdit* box, QCheckBox*) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+             QApplication::sendEvent(box, &key);
+         },
+         "shownx", false},
+        {"click",
+         [](QLineEdit*, QCheckBox* check) {
+             const QPointF at(4, check->height() / 2);
+             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                 QMouseEvent click(type, at, check->mapToGlobal(at), Qt::LeftButton,
+                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                   Qt::NoModifier);
+                 QApplication::sendEvent(check, &click);
+             }
+         },
+         "shown", true},
+    };
+    A& a = forms::Get<A>();
+    auto* box = new QLineEdit(a.centralWidget());
+    auto* check = new QCheckBox(a.centralWidget());
+    check->setGeometry(0, 30, 100, 20);
+    a.onActivate = [&] {
+        box->setText("shown");
+        check->setChecked(false);
+    };
+    B& b = forms::Get<B>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.showForm();
+        b.showForm();
+        Flush();
+        ASSERT_EQ(Form::currentForm(), &b);
+        const int activations = A::counts.activate;
+        QApplication::setActiveWindow(&a); // delivered; the activate step waits for the loop
+        c.input(box, check);
+        Flush();
+        EXPECT_EQ(A::counts.activate, activations + 1);
+        EXPECT_EQ(box->text().toStdString(), c.text);
+        EXPECT_EQ(check->isChecked(), c.checked);
+    }
 }
 
 TEST_F(FormBase, AWindowHiddenAndShownAgainIsActivatedAgain) {
