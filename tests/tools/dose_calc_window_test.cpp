@@ -417,6 +417,28 @@ TEST_F(DoseCalcWindow, NumbersBeyondAnyQuantityAreRefused) {
     }
 }
 
+// The focus going to a message box, a menu or another program is no leaving of the box: a
+// value being typed stays as typed until the engineer leaves the box.
+TEST_F(DoseCalcWindow, FocusLostToAnotherWindowTakesNothing) {
+    frmDoseCalc& w = Open();
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        SCOPED_TRACE(reason);
+        w.hideForm();
+        w.showForm(); // from the design again: fully active product
+        w.editActive->clear();
+        Type(w.editActive, '5');
+        Type(w.editActive, '0');
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(w.editActive, &out);
+        EXPECT_EQ(Text(w.editActive), "50");
+        EXPECT_EQ(DoseValues.ActiveFraction, 1.0);
+        ExpectRel(DoseValues.ProductPerDay, ProductPerDay, "product a day");
+        Leave(w.editActive);
+        EXPECT_EQ(Text(w.editActive), "50.00%");
+        EXPECT_EQ(DoseValues.ActiveFraction, 0.5);
+    }
+}
+
 TEST_F(DoseCalcWindow, NegativeEntryRestoresEveryValue) {
     struct Case {
         QLineEdit* frmDoseCalc::*box;
@@ -663,10 +685,14 @@ TEST_F(DoseCalcWindow, PrintDataAndHelp) {
     const std::vector<std::string> pages = PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 1u);
     // The day-tank page alone, with the window's values and units.
-    std::istringstream lines(pages[0]);
     std::vector<std::string> rows;
-    for (std::string line; std::getline(lines, line);)
-        rows.push_back(line);
+    auto readRows = [&rows](const std::string& page) {
+        rows.clear();
+        std::istringstream lines(page);
+        for (std::string line; std::getline(lines, line);)
+            rows.push_back(line);
+    };
+    readRows(pages[0]);
     auto row = [&](const std::string& label) {
         for (const std::string& r : rows)
             if (r.find(label) != std::string::npos) return r;
@@ -681,6 +707,18 @@ TEST_F(DoseCalcWindow, PrintDataAndHelp) {
     EXPECT_TRUE(PageHas(row("Mass Flow of Fenwick X:"), "kg/day"));
     EXPECT_TRUE(PageHas(row("Mass Chemical to Fill Day Tank:"), "101.4"));
     EXPECT_TRUE(PageHas(row("Days storage"), FormatNumber(TankDays)));
+
+    // A dose typed and not yet taken is printed: 4 mg/l is 16 in the concentrate and
+    // 100 x 24 x 4 / 1000 = 9.6 kg a day.
+    w.editPPM->clear();
+    Type(w.editPPM, '4');
+    w.btnPrint->click();
+    const std::vector<std::string> typed = PdfPageTexts(pdf);
+    ASSERT_EQ(typed.size(), 1u);
+    readRows(typed[0]);
+    EXPECT_TRUE(PageHas(row("Feed Dose:"), "4.0"));
+    EXPECT_TRUE(PageHas(row("Concentrate Dose:"), "16.0"));
+    EXPECT_TRUE(PageHas(row("Mass Flow of Fenwick X:"), "9.6"));
 
     ScriptedMessages boxes;
     boxes.answer(MsgResult::OK);
