@@ -1,8 +1,8 @@
 // Only an edit changes the design: every sequence of window use that edits nothing leaves the
-// saved project record as it was, byte for byte (apart from the date, which only a save
-// writes), and the project unchanged.
-#include "dialogs/project_info_window.h"
-#include "dialogs/units_window.h"
+// project record as it was, byte for byte (apart from the date, which only a save writes), and
+// the changed mark as it was: a saved project stays unmarked, one with unsaved edits stays
+// marked.
+#include "core/common/app_paths.h"
 #include "reports/conc_window.h"
 #include "reports/print_dialog.h"
 #include "reports/results_window.h"
@@ -16,6 +16,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 namespace {
 class DesignInvariance;
@@ -24,20 +25,13 @@ struct Sequence {
     std::function<void(DesignInvariance&)> Run;
 };
 
-class DesignInvariance : public SavedDesign, public testing::WithParamInterface<size_t> {
+// A design, and whether its project holds unsaved edits when the sequences start.
+class DesignInvariance : public SavedDesign,
+                         public testing::WithParamInterface<std::tuple<size_t, bool>> {
   protected:
-    static void UnitsPresetThenOk(DesignInvariance& t, QPushButton* dlgUnits::*preset);
     static void PrintToPdf(DesignInvariance& t);
     static std::vector<Sequence> Sequences();
 };
-
-void DesignInvariance::UnitsPresetThenOk(DesignInvariance& t, QPushButton* dlgUnits::*preset) {
-    t.Menu("menuOptionsUnits");
-    dlgUnits& u = forms::Get<dlgUnits>();
-    if (preset) (u.*preset)->click();
-    u.btnOk->click();
-    Flush();
-}
 
 // File > Print with the full report to the PDF file.
 void DesignInvariance::PrintToPdf(DesignInvariance& t) {
@@ -73,7 +67,7 @@ std::vector<Sequence> DesignInvariance::Sequences() {
              t.Menu("menuSpecifyProject");
              forms::Get<dlgProjectInfo>().btnCancel->click();
          }},
-        {"units OK", [](DesignInvariance& t) { UnitsPresetThenOk(t, nullptr); }},
+        {"units OK", [](DesignInvariance& t) { t.UnitsOk(nullptr); }},
         {"units Cancel",
          [](DesignInvariance& t) {
              t.Menu("menuOptionsUnits");
@@ -88,14 +82,14 @@ std::vector<Sequence> DesignInvariance::Sequences() {
          }},
         {"units Metric and back to US",
          [](DesignInvariance& t) {
-             UnitsPresetThenOk(t, &dlgUnits::btnMetric);
-             UnitsPresetThenOk(t, &dlgUnits::btnUS);
+             t.UnitsOk(&dlgUnits::btnMetric);
+             t.UnitsOk(&dlgUnits::btnUS);
          }},
         {"units CGS, flows shown, back to US",
          [](DesignInvariance& t) {
-             UnitsPresetThenOk(t, &dlgUnits::btnCGS);
+             t.UnitsOk(&dlgUnits::btnCGS);
              t.FlowsWindow().btnOk->click();
-             UnitsPresetThenOk(t, &dlgUnits::btnUS);
+             t.UnitsOk(&dlgUnits::btnUS);
          }},
         {"graphs drawn, OK",
          [](DesignInvariance& t) {
@@ -191,9 +185,10 @@ std::array<int16_t, 6> Units() {
 } // namespace
 
 TEST_P(DesignInvariance, SequencesThatEditNothingChangeNothing) {
-    const Design& design = Designs()[GetParam()];
-    EnterDesign(design.Entry);
+    const auto [index, unsaved] = GetParam();
+    EnterDesign(Designs()[index].Entry);
     ASSERT_TRUE(State.FeedApplied);
+    if (unsaved) EditClient("Not saved yet");
     const std::array<int16_t, 6> units = Units();
     ProjectData before = Projects[0];
     std::string record = Record();
@@ -203,17 +198,52 @@ TEST_P(DesignInvariance, SequencesThatEditNothingChangeNothing) {
         Flush();
         EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
         EXPECT_EQ(Units(), units);
-        EXPECT_FALSE(State.ProjectDirty);
+        EXPECT_EQ(State.ProjectDirty, unsaved);
         EXPECT_TRUE(Record() == record) << "changed:" << Difference(before, Projects[0]);
-        // The next sequence starts from where this one left, saved, whatever it did.
+        // The next sequence starts from where this one left, saved or marked, whatever it did.
         boxes.clear();
-        if (State.ProjectDirty) Menu("menuFileSave");
+        if (State.ProjectDirty != unsaved) {
+            if (unsaved)
+                State.ProjectDirty = true;
+            else
+                Menu("menuFileSave");
+        }
         before = Projects[0];
         record = Record();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, DesignInvariance, testing::Range<size_t>(0, Designs().size()),
-                         [](const testing::TestParamInfo<size_t>& info) {
-                             return std::string(Designs()[info.param].Name);
+using ChangeMark = SavedDesign;
+
+// The file Open reads is the saved project, as the file Save As writes is: a unit and back
+// over two OKs after Open leaves the project unmarked.
+TEST_F(ChangeMark, UnitAndBackAfterOpenLeavesTheProjectUnmarked) {
+    EnterDesign(Designs()[0].Entry);
+    const std::string opened = dir.file(Designs()[0].Entry.Name + ".hyx");
+    // Another project saved since, so that the last one saved is not the one opened.
+    EditClient("Another client");
+    ScriptedFileDialogs files;
+    files.choose(dir.file("another.hyx"));
+    Menu("menuFileSaveAs");
+    ASSERT_FALSE(State.ProjectDirty);
+
+    files.choose(opened);
+    Menu("menuFileOpen");
+    ASSERT_EQ(ProjectFile, opened);
+    Feed().btnOk->click(); // Open shows the feed window: its OK applies the opened feed
+    Flush();
+    ASSERT_FALSE(State.ProjectDirty);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+    UnitsOk(&dlgUnits::btnMetric);
+    EXPECT_TRUE(State.ProjectDirty);
+    UnitsOk(&dlgUnits::btnUS);
+    EXPECT_FALSE(State.ProjectDirty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, DesignInvariance,
+                         testing::Combine(testing::Range<size_t>(0, Designs().size()),
+                                          testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(Designs()[std::get<0>(info.param)].Name) +
+                                    (std::get<1>(info.param) ? "_unsaved" : "_saved");
                          });

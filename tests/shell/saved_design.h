@@ -3,11 +3,13 @@
 // windows as the engineer does and saved, so that a test starts from a design that is the saved
 // project, with the PDF file as the printer.
 #include "core/design/design_state.h"
-#include "core/water/ions.h"
 #include "core/design/project.h"
 #include "core/files/project_file.h"
+#include "core/water/ions.h"
 #include "dialogs/chemicals_window.h"
 #include "dialogs/flows_window.h"
+#include "dialogs/project_info_window.h"
+#include "dialogs/units_window.h"
 #include "platform/qt/printer_service.h"
 #include "tests/shell/whole_program.h"
 #include "tests/support/scripted_file_dialogs.h"
@@ -121,6 +123,26 @@ class SavedDesign : public WholeProgram {
         ASSERT_FALSE(State.ProjectDirty);
         EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
         boxes.clear();
+    }
+
+    // One visit of the units window: a preset button (or none), then OK.
+    void UnitsOk(QPushButton* dlgUnits::*preset) {
+        Menu("menuOptionsUnits");
+        dlgUnits& u = forms::Get<dlgUnits>();
+        if (preset) (u.*preset)->click();
+        u.btnOk->click();
+        Flush();
+    }
+
+    // A client name entered in the project information and not saved: the project is marked
+    // changed.
+    void EditClient(const char* name) {
+        Menu("menuSpecifyProject");
+        dlgProjectInfo& info = forms::Get<dlgProjectInfo>();
+        info.editText[1]->setText(name);
+        info.btnOk->click();
+        Flush();
+        ASSERT_TRUE(State.ProjectDirty);
     }
 
     // The project record as a project file holds it, the date left out.
