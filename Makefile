@@ -23,9 +23,10 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} ctest --output-on-failure -j $(JOBS)
 
-# make fuzz - build the readers' fuzz targets with clang (libFuzzer) and run each for
-# FUZZ_SECONDS seconds
+# make fuzz - build the readers' and the product database's fuzz targets with clang
+# (libFuzzer) and run each for FUZZ_SECONDS seconds
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYX_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_project_file fuzz_water_file fuzz_profile_file fuzz_number
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_project_file fuzz_water_file fuzz_profile_file fuzz_number \
+		fuzz_product_database
 	bash scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)

@@ -1,9 +1,13 @@
-# Script mode: builds one encrypted database with the sqlcipher tool.
+# Script mode: builds one database with the sqlcipher tool, encrypted with KEY, or a plain
+# SQLite file when KEY is empty.
 #   cmake -DSQLCIPHER=<tool> -DDB=<output file> -DKEY=<password> -DSQL=<file|file|...> -P build_db.cmake
 # The tool appends to an existing file, so the old one goes first.
 file(REMOVE "${DB}")
-string(REPLACE "'" "''" quoted_key "${KEY}")
-set(script "PRAGMA key = '${quoted_key}';\n")
+set(script "")
+if(NOT KEY STREQUAL "")
+    string(REPLACE "'" "''" quoted_key "${KEY}")
+    set(script "PRAGMA key = '${quoted_key}';\n")
+endif()
 string(REPLACE "|" ";" sql_files "${SQL}")
 foreach(sql_file IN LISTS sql_files)
     file(READ "${sql_file}" text)

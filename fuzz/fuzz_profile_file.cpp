@@ -1,19 +1,12 @@
 // The profile (INI) reader and writer on any file contents: no crash; a file it has read and
 // written again reads back with the same lines, and a key it sets is found again.
 #include "platform/core/profile_file.h"
+#include "fuzz/temp_path.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
-
-namespace {
-std::string TempPath(const char* name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir ? dir : "/tmp") + "/hyx_fuzz_" + std::to_string(::getpid()) + name;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string in = TempPath("_in.ini");

@@ -4,19 +4,12 @@
 #include "core/water/streams.h"
 #include "core/water/units.h"
 #include "core/files/water_file.h"
+#include "fuzz/temp_path.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
-
-namespace {
-std::string TempPath(const char* name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir ? dir : "/tmp") + "/hyx_fuzz_" + std::to_string(::getpid()) + name;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InitUnits();

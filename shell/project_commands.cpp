@@ -208,18 +208,9 @@ SaveOutcome SaveProjectAs() {
 
 bool SaveProjectFile(const std::string& path) {
     const double date = Now();
-    // The snapshot takes today's product list; the slots beyond it are reset.
     ProjectData& p = Projects[0];
-    const int count = std::clamp<int>(
-        std::min<int>(ProductWorkCount, static_cast<int>(ProductWorkList.size()) - 1), 0,
-        ProductSlots - 1);
-    for (int i = 0; i <= count; ++i)
-        p.ProductSnapshot[i] = ProductWorkList[i];
-    for (int i = count + 1; i < ProductSlots; ++i)
-        ResetProductWork(p.ProductSnapshot[i]);
-
-    const ProjectFileHeader header{ProgramVersionNumber(ProgramVersion), date,
-                                   static_cast<int16_t>(count)};
+    const int16_t count = TakeProductSnapshot(p);
+    const ProjectFileHeader header{ProgramVersionNumber(ProgramVersion), date, count};
     const std::string bytes = EncodeProjectFile(header, p, State.SeawaterFlag);
     // A file the program would refuse to open must not replace the one on disk.
     {

@@ -1,8 +1,10 @@
 #include "core/design/product_database.h"
 
 #include "built_in_password.h"
-#include "platform/core/message_service.h"
+#include "core/common/stored_number.h"
 #include "platform/core/codepage.h"
+#include "platform/core/message_service.h"
+#include "platform/core/number_text.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -135,7 +137,7 @@ class Rows {
         int c = column(name);
         requireValue(c, name);
         if (sqlite3_column_type(stmt_, c) != SQLITE_TEXT)
-            return finite(sqlite3_column_double(stmt_, c), name);
+            return storable(sqlite3_column_double(stmt_, c), name);
         // A number kept as text reads as that number; any other text does not.
         std::string value = text(name);
         const char* first = value.c_str();
@@ -148,17 +150,22 @@ class Rows {
         auto [end, ec] = std::from_chars(first, last, result);
         if (ec != std::errc() || end != last || first == last)
             throw DbFailure{SQLITE_MISMATCH, "column " + name + " does not hold a number"};
-        return finite(result, name);
+        return storable(result, name);
     }
     bool boolean(const std::string& name) const { return number(name) != 0; }
     int type(const std::string& name) const { return sqlite3_column_type(stmt_, column(name)); }
 
   private:
-    // NaN and the infinities are no values for a limit, a dose or a factor: every design using
-    // them would end in results that cannot be saved.
-    static double finite(double value, const std::string& name) {
+    // Every save copies the product list into the project: a value the project file would
+    // refuse (NaN, an infinity, a magnitude beyond its limit) would make every save fail.
+    static double storable(double value, const std::string& name) {
         if (!std::isfinite(value))
             throw DbFailure{SQLITE_MISMATCH, "column " + name + " does not hold a finite number"};
+        if (!SaneStoredNumber(value))
+            throw DbFailure{SQLITE_MISMATCH,
+                            "column " + name + " holds " + DefaultNumberText(value) +
+                                ", beyond the largest magnitude a project keeps (" +
+                                DefaultNumberText(MaxStoredMagnitude) + ")"};
         return value;
     }
     static std::string lower(std::string s) {

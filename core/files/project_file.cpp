@@ -1,19 +1,17 @@
 #include "core/files/project_file.h"
 
 #include "core/design/design_state.h"
+#include "core/design/product_work.h"
 #include "core/water/units.h"
 #include "platform/core/binary_io.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
 #include <memory>
 
 double ProjectDate = 0;
-
-bool SaneStoredNumber(double v) {
-    return std::isfinite(v) && std::fabs(v) <= MaxStoredMagnitude;
-}
 
 bool SanePH(double pH) {
     return pH >= 0 && pH <= 14;
@@ -213,6 +211,17 @@ std::string checkRanges(const ProjectFileHeader& h, const ProjectData& p) {
 }
 
 } // namespace
+
+int16_t TakeProductSnapshot(ProjectData& p) {
+    const int count = std::clamp<int>(
+        std::min<int>(ProductWorkCount, static_cast<int>(ProductWorkList.size()) - 1), 0,
+        ProductSlots - 1);
+    for (int i = 0; i <= count; ++i)
+        p.ProductSnapshot[i] = ProductWorkList[i];
+    for (int i = count + 1; i < ProductSlots; ++i)
+        ResetProductWork(p.ProductSnapshot[i]);
+    return static_cast<int16_t>(count);
+}
 
 std::string EncodeProjectFile(const ProjectFileHeader& header, const ProjectData& project,
                               bool seawater) {

@@ -2,6 +2,7 @@
 // The binary project file "*.hyx": the header, the project record and the seawater flag,
 // encoded field by field (little-endian, Windows-1252 texts, 16-bit Booleans), and the
 // checks a file passes before it may replace the current project.
+#include "core/common/stored_number.h"
 #include "core/design/project.h"
 
 #include <cstdint>
@@ -21,14 +22,12 @@ struct ProjectFileHeader {
 // length would be a little over 5.8 MB.
 constexpr size_t MaxProjectFileBytes = 8u * 1024 * 1024;
 
-// No quantity of a project comes near this magnitude (flows in m3/s, concentrations in mg/l,
-// doses, volumes): a larger stored value is damage, and left in, it would overflow the
-// calculation into values no file can hold.
-constexpr double MaxStoredMagnitude = 1e30;
-// A number the file may hold: finite and within MaxStoredMagnitude.
-bool SaneStoredNumber(double v);
 // A pH on its scale, 0 to 14.
 bool SanePH(double pH);
+
+// Copies today's product list into the record's snapshot, as every save does, and resets the
+// slots beyond it. Returns the number of products copied: the header's product count.
+int16_t TakeProductSnapshot(ProjectData& project);
 
 // The whole file's bytes.
 std::string EncodeProjectFile(const ProjectFileHeader& header, const ProjectData& project,

@@ -1,16 +1,23 @@
 #include "core/common/app_paths.h"
 #include "core/design/evaluation.h"
 #include "core/design/product_database.h"
+#include "core/design/product_work.h"
+#include "core/design/project.h"
 #include "platform/core/profile_file.h"
 #include "shell/controls_window.h"
 #include "shell/init_program.h"
+#include "shell/project_commands.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/scripted_file_dialogs.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 using StartUp = ShellTest;
 
@@ -187,6 +194,83 @@ TEST_F(StartUp, SeriousDatabaseErrorEndsOnCancelAndGoesOnAfterOk) {
         EXPECT_EQ(ProgramEnded(), ends);
         EXPECT_EQ(forms::IsLoaded<wndMain>(), !ends);
         EXPECT_EQ(ReadBytes(settingsFile()), iniBytes);
+        forms::DestroyAll();
+        Flush();
+    }
+}
+
+namespace {
+// Runs one statement on a copy of a test database, as the maker's tool would change it.
+void ChangeTestDatabase(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string key = HYX_TEST_DB_KEY;
+    EXPECT_EQ(sqlite3_key(db, key.data(), static_cast<int>(key.size())), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+} // namespace
+
+// Every product value the start-up takes is one a project file keeps: a value beyond that is
+// refused with the database message naming its column, and the project with the list that
+// was taken saves and opens again.
+TEST_F(StartUp, ProductValuesBeyondWhatAProjectKeepsAreRefusedAtStartUp) {
+    const struct {
+        const char* change;
+        const char* column; // "" when the database is taken whole
+    } cases[] = {
+        {"UPDATE ChemData SET MaxLSI = 1e31 WHERE DisplayOrder = 3", "MaxLSI"},
+        {"UPDATE ChemData SET MaximumDose = '1e31' WHERE DisplayOrder = 3", "MaximumDose"},
+        {"UPDATE ChemData SET CBa1 = 1.43e161 WHERE DisplayOrder = 3", "CBa1"},
+        {"UPDATE ChemData SET MaxSDSI = -1.0000001e30 WHERE DisplayOrder = 3", "MaxSDSI"},
+        {"UPDATE ChemData SET MaxFe = 1e30, CSr1 = -1e30 WHERE DisplayOrder = 3", ""},
+    };
+    InstallProjectCommands();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::filesystem::copy_file(std::string(HYX_TEST_BUILD) + "/products/current.db",
+                                   dir.file("HYX.MDB"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        ChangeTestDatabase(dir.file("HYX.MDB"), c.change);
+        const bool refused = *c.column != 0;
+        boxes.clear();
+        if (refused) boxes.answer(MsgResult::OK);
+        wndMain& main = StartProgram();
+        if (refused) {
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            const std::string& text = boxes.shown()[0].text;
+            EXPECT_EQ(text.rfind("A serious database error has occurred", 0), 0u) << text;
+            EXPECT_NE(text.find(std::string("column ") + c.column + " "), std::string::npos)
+                << text;
+        } else {
+            EXPECT_TRUE(boxes.shown().empty());
+        }
+        // The rows before the refused one stay listed.
+        EXPECT_EQ(ProductCount, refused ? 2 : 4);
+
+        ScriptedFileDialogs files;
+        const std::string path = dir.file("limits.hyx");
+        files.choose(path);
+        State.ProjectDirty = true;
+        main.menuItem("menuFileSaveAs")->trigger();
+        Flush();
+        const size_t startBoxes = boxes.shown().size();
+        auto lastBox = [&] {
+            return boxes.shown().size() > startBoxes ? boxes.shown().back().text : std::string();
+        };
+        EXPECT_FALSE(State.ProjectDirty) << lastBox();
+        const std::vector<ProductWork> saved = ProductWorkList;
+        files.choose(path);
+        main.menuItem("menuFileOpen")->trigger();
+        Flush();
+        EXPECT_EQ(boxes.shown().size(), startBoxes) << lastBox();
+        EXPECT_EQ(ProjectFile, path);
+        for (int i = 1; i < static_cast<int>(saved.size()); ++i) {
+            EXPECT_EQ(Projects[0].ProductSnapshot[i].Name, saved[i].Name);
+            EXPECT_EQ(Projects[0].ProductSnapshot[i].Max, saved[i].Max);
+            EXPECT_EQ(Projects[0].ProductSnapshot[i].Coef, saved[i].Coef);
+        }
         forms::DestroyAll();
         Flush();
     }
