@@ -21,23 +21,25 @@ bool isTempChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// Our temporaries of a target: ".name.XXXXXX" of this routine and "name.tmpPID-N" of the
-// profile writer before it shared this routine.
-bool isOurTemporary(const std::string& entry, const std::string& name) {
-    const std::string dotted = "." + name + ".";
-    if (entry.size() == dotted.size() + 6 && entry.compare(0, dotted.size(), dotted) == 0)
-        return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(dotted.size()), entry.end(),
-                           isTempChar);
-    const std::string tmp = name + ".tmp";
-    if (entry.size() <= tmp.size() || entry.compare(0, tmp.size(), tmp) != 0) return false;
-    const std::string rest = entry.substr(tmp.size());
-    const size_t dash = rest.find('-');
-    auto digits = [](const std::string& s) {
-        return !s.empty() &&
-               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    return dash != std::string::npos && digits(rest.substr(0, dash)) &&
-           digits(rest.substr(dash + 1));
+// The six characters mkstemp puts after a temporary's prefix.
+constexpr size_t TempSuffixLength = 6;
+// Longest name a folder entry may have on the file systems we save to.
+constexpr size_t MaxEntryName = 255;
+
+// A temporary of the target `name` is this prefix and six letters or digits. The marker is the
+// program's own, so the clean-up never takes a file another tool or the engineer named (a
+// backup ".plant.hyx.old001"). A long name is cut so that the temporary fits in the folder.
+std::string temporaryPrefix(const std::string& name) {
+    const std::string marker = ".hyxtarnvel-save-";
+    const size_t room = MaxEntryName - TempSuffixLength - marker.size() - 1;
+    return "." + name.substr(0, room) + marker;
+}
+
+bool isOurTemporary(const std::string& entry, const std::string& prefix) {
+    return entry.size() == prefix.size() + TempSuffixLength &&
+           entry.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+                       isTempChar);
 }
 
 // A save killed half-way leaves its temporary behind; the next save of the file removes it.
@@ -45,9 +47,10 @@ bool isOurTemporary(const std::string& entry, const std::string& name) {
 void removeStaleTemporaries(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     const auto now = fs::file_time_type::clock::now();
+    const std::string prefix = temporaryPrefix(name);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (!isOurTemporary(entry, name)) continue;
+        if (!isOurTemporary(entry, prefix)) continue;
         std::error_code e2;
         if (!it->is_regular_file(e2) || it->is_symlink(e2)) continue;
         const auto written = it->last_write_time(e2);
@@ -119,7 +122,8 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern =
+        (folder / (temporaryPrefix(target.filename().string()) + "XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return ErrnoText(errno);
     const std::string temp = pattern;

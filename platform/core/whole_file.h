@@ -14,7 +14,8 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes, size_t ma
 // renames it over the target. The target is either left as it was or holds exactly the
 // new bytes, never a mixture or an old tail. A symbolic link is followed, so the file it
 // names is the one replaced. An existing target keeps its permissions; a new one gets the
-// usual ones of the process. A read-only target is refused and kept. After a save, temporaries
-// of the same target left by an interrupted save (older than a minute) are removed. Returns ""
-// on success, else the reason (UTF-8).
+// usual ones of the process. A read-only target is refused and kept. The temporary's name
+// carries a marker of this program; after a save, such temporaries of the same target left by
+// an interrupted save (older than a minute) are removed, and no other file. Returns "" on
+// success, else the reason (UTF-8).
 std::string ReplaceFileContents(const std::string& path, std::string_view bytes);

@@ -25,11 +25,13 @@
 #include <QLabel>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -457,6 +459,26 @@ TEST_F(ProjectCommands, FailedSaveReportsAndKeepsTheOldFileAndTheChangedMark) {
     Projects[0].Comments.clear();
     EXPECT_EQ(SaveProject(), SaveOutcome::Saved);
     EXPECT_EQ(Bytes(path).size(), longer - 5000);
+}
+
+// Files beside the project that the engineer keeps (a backup, old versions, another tool's
+// temporaries) survive Save As and Save, however old they are and however much their names
+// look like a temporary of the project.
+TEST_F(ProjectCommands, SavesKeepTheEngineersFilesBesideTheProject) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const char* const kept[] = {".plant.hyx.backup", ".plant.hyx.old001", ".plant.hyx.Ab3xYz",
+                                "plant.hyx.tmp2024-01"};
+    for (const char* name : kept) {
+        std::ofstream(dir / name) << name;
+        fs::last_write_time(dir / name, old);
+    }
+    FillProject();
+    SaveAs("plant.hyx");
+    State.ProjectDirty = true;
+    EXPECT_EQ(SaveProject(), SaveOutcome::Saved);
+    for (const char* name : kept)
+        EXPECT_EQ(Bytes(dir / name), name);
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 // A record the reader would refuse is not written: the save is reported and the old file kept,

@@ -100,7 +100,8 @@ TEST_F(WholeFile, ReadingRefusesMissingFoldersAndOversizedFiles) {
 }
 
 // A save killed between its temporary and the rename leaves the temporary behind: the next save
-// of the same file removes it, but not a fresh one (a save under way) nor anyone else's files.
+// of the same file removes it, but not a fresh one (a save under way) nor anyone else's files,
+// however much their names look like a temporary of the file.
 TEST_F(WholeFile, NextSaveRemovesStaleTemporariesOfItsTarget) {
     const fs::path target = dir / "p.hyx";
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
@@ -109,9 +110,15 @@ TEST_F(WholeFile, NextSaveRemovesStaleTemporariesOfItsTarget) {
         bool stale;
         bool removed;
     } cases[] = {
-        {".p.hyx.Ab3xYz", true, true},       {"p.hyx.tmp4242-0", true, true},
-        {".p.hyx.Qw12er", false, false},     {".q.hyx.Ab3xYz", true, false},
-        {".p.hyx.Ab3xYz.keep", true, false}, {"p.hyx.tmp42-x", true, false},
+        {".p.hyx.hyxtarnvel-save-Ab3xYz", true, true},
+        {".p.hyx.hyxtarnvel-save-Qw12er", false, false},
+        {".q.hyx.hyxtarnvel-save-Ab3xYz", true, false},
+        {".p.hyx.hyxtarnvel-save-Ab3xYz.keep", true, false},
+        {".p.hyx.hyxtarnvel-save-Ab3", true, false},
+        {".p.hyx.Ab3xYz", true, false},
+        {".p.hyx.backup", true, false},
+        {".p.hyx.old001", true, false},
+        {"p.hyx.tmp4242-0", true, false},
         {"notes.txt", true, false},
     };
     for (const Case& c : cases) {
@@ -122,4 +129,13 @@ TEST_F(WholeFile, NextSaveRemovesStaleTemporariesOfItsTarget) {
     for (const Case& c : cases)
         EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
     EXPECT_EQ(read(target), "new");
+}
+
+// The temporary sits beside the file: a name as long as the folder allows still saves.
+TEST_F(WholeFile, LongestFileNameSaves) {
+    const fs::path target = dir / std::string(255, 'n');
+    ASSERT_EQ(ReplaceFileContents(target.string(), "one"), "");
+    ASSERT_EQ(ReplaceFileContents(target.string(), "two"), "");
+    EXPECT_EQ(read(target), "two");
+    EXPECT_EQ(entries(), 1u); // no temporary left behind
 }
