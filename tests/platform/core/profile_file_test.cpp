@@ -189,9 +189,10 @@ TEST(ProfileFile, RewritingKeepsTheFilesPermissions) {
     TempDir dir;
     const std::string path = dir.copyFixture("profile_sample.ini");
     namespace fs = std::filesystem;
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    // 0640: neither the 0600 of a fresh temporary nor the 0644 of a new file.
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(path, mode);
     ASSERT_TRUE(WriteProfileString(path, "Main", "Count", "13"));
     EXPECT_EQ(ReadProfileString(path, "Main", "Count"), std::string("13"));
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask,
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask, mode);
 }
