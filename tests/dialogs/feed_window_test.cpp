@@ -1,19 +1,19 @@
 #include "dialogs/feed_window.h"
 
 #include "core/common/app_paths.h"
+#include "core/common/utilities.h"
 #include "core/design/conc_results.h"
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
 #include "core/design/feed_analysis.h"
-#include "platform/core/fixed_text.h"
 #include "core/design/project.h"
 #include "core/design/recalc.h"
+#include "core/files/water_file.h"
 #include "core/water/saturation.h"
 #include "core/water/streams.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
-#include "core/files/water_file.h"
 #include "dialogs/chemicals_window.h"
+#include "platform/core/fixed_text.h"
 #include "platform/qt/grid.h"
 #include "reports/conc_window.h"
 #include "reports/results_window.h"
@@ -423,10 +423,10 @@ TEST_F(FeedWindow, BicarbonateAgainstPHWarnsAndApplyGoesOn) {
     }
 }
 
-// HCO3 300 mg/l at pH 4.2: a command and the window it opens may each apply the feed, but
-// message 5 comes at most once per click of the engineer, and once whenever the engineer
-// applies the feed.
-TEST_F(FeedWindow, CarbonateMessageOncePerUserAction) {
+// HCO3 300 mg/l at pH 4.2: message 5 comes once whenever the feed is applied, by the engineer
+// or by the command that needs it, and never when a window only shows the design: a window
+// that applied the feed again on being shown would warn again.
+TEST_F(FeedWindow, CarbonateMessageOnlyWhenTheFeedIsApplied) {
     ProgramViews views;
     DesignViews* previous = SetDesignViews(&views);
     InstallChemicalsWindow();
@@ -439,21 +439,20 @@ TEST_F(FeedWindow, CarbonateMessageOncePerUserAction) {
     struct Action {
         const char* name;
         std::function<void()> act;
-        bool warns; // false: at most once
+        long warnings;
     };
     const Action actions[] = {
-        {"Product Selection", [this] { main->menuItem("menuAnalyticalChemical")->trigger(); },
-         true},
-        {"Concentrate", [this] { main->menuItem("menuResultsConc")->trigger(); }, false},
+        {"Product Selection", [this] { main->menuItem("menuAnalyticalChemical")->trigger(); }, 1},
+        {"Concentrate", [this] { main->menuItem("menuResultsConc")->trigger(); }, 0},
         {"feed pH 4.3, Apply",
          [this] {
              Leave(0, "4.3");
              feed->btnApply->click();
          },
-         true},
-        {"View and Print", [this] { main->menuItem("menuView")->trigger(); }, false},
+         1},
+        {"View and Print", [this] { main->menuItem("menuView")->trigger(); }, 0},
         {"Product Selection again", [this] { main->menuItem("menuAnalyticalChemical")->trigger(); },
-         false},
+         0},
     };
     for (const Action& a : actions) {
         SCOPED_TRACE(a.name);
@@ -462,7 +461,8 @@ TEST_F(FeedWindow, CarbonateMessageOncePerUserAction) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(main, &press);
-        boxes.answer(MsgResult::OK); // one box for this action, no more
+        for (long i = 0; i < a.warnings; ++i)
+            boxes.answer(MsgResult::OK);
         a.act();
         Flush();
         const auto shown =
@@ -470,11 +470,7 @@ TEST_F(FeedWindow, CarbonateMessageOncePerUserAction) {
                 return b.title == "Carbonate equilibrium information";
             });
         EXPECT_EQ(shown, static_cast<long>(boxes.shown().size())); // nothing else was said
-        if (a.warns) {
-            EXPECT_EQ(shown, 1);
-        } else {
-            EXPECT_LE(shown, 1);
-        }
+        EXPECT_EQ(shown, a.warnings);
     }
     boxes.clear();
     forms::DestroyAll();
