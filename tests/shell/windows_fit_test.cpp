@@ -1,11 +1,13 @@
 // The main road's windows opened from the menu of the main window at its default 800 x 600:
 // each opens whole inside the visible area with its buttons reachable, and stays usable when
 // the main window is smaller.
+#include "core/common/utilities.h"
 #include "core/design/feed_analysis.h"
 #include "core/water/streams.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
+#include "dialogs/chemicals_window.h"
 #include "dialogs/feed_window.h"
+#include "dialogs/flows_window.h"
 #include "dialogs/install_dialogs.h"
 #include "platform/qt/grid.h"
 #include "reports/install_reports.h"
@@ -14,6 +16,7 @@
 #include "shell/project_commands.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/locale_guard.h"
+#include "tools/dose_calc_window.h"
 #include "tools/install_tools.h"
 
 #include <QAbstractButton>
@@ -32,8 +35,10 @@
 #include <QScrollBar>
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,11 +175,25 @@ void ExpectNumbersReadInTheLocale(Form* f) {
     for (QLabel* label : f->findChildren<QLabel*>())
         check(label->text(), label->objectName());
 }
+// The box shows the design's value: read in the locale, the text is the value to the digits it
+// shows (a percentage up to its sign). A number written with the wrong decimal sign reads as
+// another number: "2.370" is 2370 under a comma locale.
+void ExpectShows(const QLineEdit* box, double value) {
+    const std::string shown = box->text().toStdString();
+    const std::string text = shown.substr(0, shown.find('%'));
+    const std::optional<double> read = ReadLocaleNumber(text);
+    ASSERT_TRUE(read.has_value()) << box->objectName().toStdString() << " shows " << shown;
+    const size_t point = text.find(DecimalSeparator);
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    EXPECT_NEAR(*read, value, 0.5 * std::pow(10.0, -decimals) + 1e-9 * std::fabs(value))
+        << box->objectName().toStdString() << " shows " << shown;
+}
 } // namespace
 
 // The main road under a comma-decimal locale: the feed typed with commas, then the flows,
 // the product selection, the concentrate, the dose calculator and the report; no window
-// complains about a number it wrote itself, and every number reads back.
+// complains about a number it wrote itself, every number reads back, and the boxes read back
+// as the design's values.
 class CommaLocaleRoad : public WindowsFit {
   protected:
     void SetUp() override {
@@ -215,6 +234,23 @@ TEST_F(CommaLocaleRoad, MainRoadUnderACommaLocale) {
         ExpectNumbersReadInTheLocale(f);
         ExpectWhole(f);
     }
+    // The boxes show the design's values.
+    const ProjectData& p = Projects[0];
+    ExpectShows(feed->editText[0], 7.5);
+    const dlgFlows& flows = forms::Get<dlgFlows>();
+    ExpectShows(flows.txtFeed, FlowFromInternal(p.FeedFlow, FlowUnit));
+    ExpectShows(flows.txtPerm, FlowFromInternal(p.PermFlow, FlowUnit));
+    ExpectShows(flows.txtRecov, p.RORecoveryPct);
+    ExpectShows(flows.EditRejection, 100 * p.NominalRejection);
+    ExpectShows(flows.editFlux, FluxFromInternal(p.DesignFlux, FluxUnit));
+    const dlgChemicals& chem = forms::Get<dlgChemicals>();
+    ExpectShows(chem.TextFeedPH, p.TargetFeedPH);
+    ExpectShows(chem.txtPH, p.TargetConcPH);
+    ExpectShows(chem.txtLSI, p.TargetConcLSI);
+    const frmDoseCalc& dose = forms::Get<frmDoseCalc>();
+    ExpectShows(dose.editPPM, p.FeedDose);
+    ExpectShows(dose.editConcPPM, p.ConcDose);
+    ExpectShows(dose.EditFlow, FlowFromInternal(p.FeedFlow, FlowUnit));
     // The report writes its numbers in the locale too: the feed pH as 7,50.
     wndResults* results = forms::Find<wndResults>();
     ASSERT_NE(results, nullptr);
