@@ -612,6 +612,7 @@ void dlgFeed::checkAndStore() {
     // A TDS, pH or temperature typed and stored before its box was left is taken as leaving
     // the box takes it. The TDS goes first: the carbonate refresh rewrites its box.
     if (TdsBoxChanged) ScaleToTDS();
+    holdTemperatureInRange();
     if (carbonateShown_ != carbonateInputs()) refreshCarbonate();
     const double pH = boxPH();
     // Every window that needs the design applies the feed again: one warning per user action.
@@ -713,10 +714,7 @@ void dlgFeed::btnLoad_Click() {
     if (path.empty()) return;
     std::string refusal;
     if (!ReadStreamFile(WorkingFeedStream, path, &refusal)) {
-        if (!refusal.empty())
-            ShowBox(ProgramTitle, refusal, MsgButtons::OK, MsgIcon::Exclamation);
-        else
-            ShowBox(ProgramTitle, "ReadStreamFile Error", MsgButtons::OK, MsgIcon::None);
+        ShowWaterFileFailure(ProgramTitle, refusal, "ReadStreamFile Error");
         return;
     }
     WaterFile = path;
@@ -736,8 +734,9 @@ void dlgFeed::btnSave_Click() {
         SetStreamIon(WorkingFeedStream, i, IonValues[i]);
     const std::string path = ShowSaveFileDialog(2, true, "Save Water Analysis");
     if (path.empty()) return;
-    if (!WriteStreamFile(WorkingFeedStream, path)) {
-        ShowBox(ProgramTitle, "WriteStreamFile Error", MsgButtons::OK, MsgIcon::None);
+    std::string refusal;
+    if (!WriteStreamFile(WorkingFeedStream, path, &refusal)) {
+        ShowWaterFileFailure(ProgramTitle, refusal, "WriteStreamFile Error");
         return;
     }
     WaterFile = path;
@@ -849,15 +848,34 @@ void dlgFeed::editText_LostFocus(int index) {
                     MsgButtons::OK, MsgIcon::None);
             editText[0]->setText(Q(FormatPattern(7, "0.0")));
             refreshCarbonate();
-            QPointer<QLineEdit> box(editText[0]);
-            QTimer::singleShot(0, this, [box] {
-                if (box) box->setFocus();
-            });
+            focusBack(editText[0]);
         } else {
             refreshCarbonate();
         }
     }
-    if (index == 1) refreshCarbonate();
+    if (index == 1) {
+        const bool held = !holdTemperatureInRange();
+        refreshCarbonate();
+        if (held) focusBack(editText[1]);
+    }
+}
+
+// A box whose entry was replaced gets the focus back once the message is closed.
+void dlgFeed::focusBack(QLineEdit* box) {
+    QPointer<QLineEdit> guarded(box);
+    QTimer::singleShot(0, this, [guarded] {
+        if (guarded) guarded->setFocus();
+    });
+}
+
+// The temperature the window would store is one a water can have, or it is replaced with a
+// message, as the pH box's is. False when it was replaced.
+bool dlgFeed::holdTemperatureInRange() {
+    const std::string why = FeedTemperatureRefusal(boxTemperature(), boxUnit());
+    if (why.empty()) return true;
+    ShowBox(ProgramTitle, why, MsgButtons::OK, MsgIcon::None);
+    editText[1]->setText(Q(WriteFeedTemperatureBox(AssumedFeedTemperature, boxUnit())));
+    return false;
 }
 
 bool dlgFeed::eventFilter(QObject* watched, QEvent* event) {

@@ -122,6 +122,8 @@ class dlgFeed : public Form {
     double carbonatePH() const;
     double carbonateTemperature() const;
     void refreshCarbonate();
+    void focusBack(QLineEdit* box);
+    bool holdTemperatureInRange();
     bool formDataLoaded_ = false;
     // The window shows the small balanced water of an empty analysis that nobody entered.
     bool placeholderShown_ = false;

@@ -425,9 +425,10 @@ void dlgConc::btnSave_Click() {
     // The file carries the typed name; the stream keeps it only once the file is written.
     const std::string previousName = GetStreamName(ConcentrateStream);
     SetStreamName(ConcentrateStream, editConc->text().toStdString());
-    if (!WriteStreamFile(ConcentrateStream, path)) {
+    std::string refusal;
+    if (!WriteStreamFile(ConcentrateStream, path, &refusal)) {
         SetStreamName(ConcentrateStream, previousName);
-        ShowBox(ProgramTitle, "WriteStreamFile Error", MsgButtons::OK, MsgIcon::None);
+        ShowWaterFileFailure(ProgramTitle, refusal, "WriteStreamFile Error");
     }
     // The project's analysis file stays the feed's: the report header names where the feed
     // came from, not where its concentrate went.

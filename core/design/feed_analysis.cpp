@@ -2,6 +2,7 @@
 
 #include "core/water/carbonate.h"
 #include "core/water/saturation.h"
+#include "core/water/streams.h"
 #include "core/water/units.h"
 #include "core/common/utilities.h"
 
@@ -130,6 +131,12 @@ std::string WriteFeedTemperatureBox(double temperature, int16_t unit) {
 
 double ReadFeedTemperatureBox(const std::string& text, int16_t unit) {
     return ShownToInternal(FeedTemperatureShown, text, unit, TemperatureToInternal);
+}
+
+std::string FeedTemperatureRefusal(double temperature, int16_t unit) {
+    if (WaterTemperatureInRange(temperature)) return std::string();
+    return "The Feed temperature must be between " + WaterTemperatureRangeText(unit) + "\r\n\r\n" +
+           TemperatureText(AssumedFeedTemperature, unit) + " will be assumed!";
 }
 
 ShownValue FeedPHShown;

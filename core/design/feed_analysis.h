@@ -73,6 +73,10 @@ FeedTotalTexts FormatFeedTotals(const FeedTotals& t, const IonArray& ions);
 extern ShownValue FeedTemperatureShown;
 std::string WriteFeedTemperatureBox(double temperature, int16_t unit);
 double ReadFeedTemperatureBox(const std::string& text, int16_t unit);
+// A temperature (deg C) no liquid water has is replaced by a new project's 25 deg C: the
+// message that says so in the box's unit, "" for a temperature the box takes.
+constexpr double AssumedFeedTemperature = 25;
+std::string FeedTemperatureRefusal(double temperature, int16_t unit);
 
 // The feed window's pH box, likewise: its text for a pH, remembered as standing for it, and the
 // exact pH behind the box's own text (none for any other text, which is read as typed).

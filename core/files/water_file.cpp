@@ -1,14 +1,17 @@
 #include "core/files/water_file.h"
 
-#include "platform/core/fixed_text.h"
-#include "core/water/ions.h"
-#include "core/files/stored_texts.h"
-#include "core/water/streams.h"
+#include "core/common/stored_number.h"
 #include "core/common/utilities.h"
+#include "core/files/stored_texts.h"
+#include "core/water/ions.h"
+#include "core/water/units.h"
+#include "platform/core/fixed_text.h"
+#include "platform/core/message_service.h"
 #include "platform/core/profile_file.h"
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace {
 bool validStream(int s) {
@@ -18,52 +21,92 @@ bool validStream(int s) {
 bool setNumber(ProfileFile& file, const char* section, const std::string& key, double value) {
     return std::isfinite(value) && file.set(section, key, GeneralNumber(value));
 }
+
+bool computedSpecies(int ion) {
+    return ion == IonCO3 || ion == IonCO2;
+}
+
+bool ionStorable(int ion, double mg) {
+    return mg >= 0 && (computedSpecies(ion) ? SaneStoredNumber(mg) : mg <= MaxIonConcentration);
+}
+
+// "A", "A and B", "A, B and C".
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return out;
+}
 } // namespace
+
+std::string WaterValuesRefusal(const StreamInfo& s) {
+    std::vector<std::string> why;
+    std::vector<std::string> ions, computed;
+    for (int ion = 0; ion < IonCount; ++ion)
+        if (!ionStorable(ion, s.IonConc[ion]))
+            (computedSpecies(ion) ? computed : ions)
+                .push_back("its " + TrimRight(GetIonName(ion)) + " of " +
+                           FormatNumber(s.IonConc[ion]) + " mg/l");
+    if (!ions.empty())
+        why.push_back(joined(ions) + (ions.size() == 1 ? " is" : " are") +
+                      " outside what a litre of water can hold (0 to 1,000,000 mg/l)");
+    if (!computed.empty())
+        why.push_back(joined(computed) + (computed.size() == 1 ? " is" : " are") +
+                      " no amount of a water");
+    if (!(s.pH >= 0 && s.pH <= 14))
+        why.push_back("its pH of " + FormatNumber(s.pH) + " is outside the scale of 0 to 14");
+    if (!WaterTemperatureInRange(s.Temperature))
+        why.push_back("its temperature of " + TemperatureText(s.Temperature, TemperatureUnit) +
+                      " is not between " + WaterTemperatureRangeText(TemperatureUnit));
+    if (!(std::fabs(s.SDI) <= 1e6))
+        why.push_back("its SDI of " + FormatNumber(s.SDI) + " is not a water's");
+    return joined(why);
+}
+
+void ShowWaterFileFailure(const std::string& title, const std::string& refusal, const char* plain) {
+    if (refusal.empty())
+        ShowBox(title, plain, MsgButtons::OK, MsgIcon::None);
+    else
+        ShowBox(title, refusal, MsgButtons::OK, MsgIcon::Exclamation);
+}
 
 bool ReadStreamFile(int stream, const std::string& path, std::string* refusal) {
     if (!validStream(stream)) return false;
     ProfileFile file;
     if (!file.load(path)) return false;
-
-    // Everything is read and checked before the stream changes.
-    std::string name = ReadIniString(file, "STREAM", "Name", "");
-    for (char& c : name)
-        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
-    const double temperature = ReadIniDouble(file, "STREAM", "Temperature", 20.0);
-    const double pH = ReadIniDouble(file, "STREAM", "pH", 7.0);
-    const double sdi = ReadIniDouble(file, "STREAM", "SDI", 0.0);
-    IonArray ions{};
-    for (int ion = 0; ion < IonCount; ++ion)
-        ions[ion] = ReadIniDouble(file, "IONS", GetIonName(ion), 0.0);
-
-    std::string why;
-    for (int ion = 0; ion < IonCount && why.empty(); ++ion)
-        if (!(ions[ion] >= 0 && ions[ion] <= MaxIonConcentration))
-            why = "its " + TrimRight(GetIonName(ion)) + " of " + GeneralNumber(ions[ion]) +
-                  " mg/l is outside what a water can hold (0 to 1,000,000 mg/l)";
-    if (why.empty() && !(pH >= 0 && pH <= 14))
-        why = "its pH of " + GeneralNumber(pH) + " is outside the scale of 0 to 14";
-    if (why.empty() && !(temperature > -273.15 && temperature <= 1000))
-        why = "its temperature of " + GeneralNumber(temperature) + " deg C is not a water's";
-    if (why.empty() && !(std::fabs(sdi) <= 1e6))
-        why = "its SDI of " + GeneralNumber(sdi) + " is not a water's";
-    if (!why.empty()) {
+    auto refuse = [&](const std::string& why) {
         if (refusal) *refusal = "The water analysis " + path + " was not loaded: " + why + ".";
         return false;
-    }
+    };
+    // Everything is read and checked before the stream changes.
+    StreamInfo read = Streams[stream];
+    read.Name = ReadIniString(file, "STREAM", "Name", "");
+    for (char& c : read.Name)
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    read.Temperature = ReadIniDouble(file, "STREAM", "Temperature", 20.0);
+    read.pH = ReadIniDouble(file, "STREAM", "pH", 7.0);
+    read.SDI = ReadIniDouble(file, "STREAM", "SDI", 0.0);
+    for (int ion = 0; ion < IonCount; ++ion)
+        read.IonConc[ion] = ReadIniDouble(file, "IONS", GetIonName(ion), 0.0);
+    if (std::string why = WaterValuesRefusal(read); !why.empty()) return refuse(why);
 
-    SetStreamName(stream, name);
-    SetStreamTemp(stream, temperature);
-    SetStreamPH(stream, pH);
-    SetStreamSDI(stream, sdi);
+    SetStreamName(stream, read.Name);
+    SetStreamTemp(stream, read.Temperature);
+    SetStreamPH(stream, read.pH);
+    SetStreamSDI(stream, read.SDI);
     SetStreamWaterType(stream, ReadIniInteger(file, "STREAM", "WaterType", 1));
     for (int ion = 0; ion < IonCount; ++ion)
-        SetStreamIon(stream, ion, ions[ion]);
+        SetStreamIon(stream, ion, read.IonConc[ion]);
     return true;
 }
 
-bool WriteStreamFile(int stream, const std::string& path) {
+bool WriteStreamFile(int stream, const std::string& path, std::string* refusal) {
     if (!validStream(stream)) return false;
+    // Nothing goes into a file that its own reader would refuse.
+    if (std::string why = WaterValuesRefusal(Streams[stream]); !why.empty()) {
+        if (refusal) *refusal = "The water analysis was not saved to " + path + ": " + why + ".";
+        return false;
+    }
     // All keys go into the file in one write: a failure leaves the old file as it was.
     ProfileFile file;
     if (!file.load(path)) {

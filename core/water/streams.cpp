@@ -38,6 +38,20 @@ void SetStreamName(int s, const std::string& text) {
 }
 void SetStreamWaterType(int s, int16_t v) { if (validStream(s)) Streams[s].WaterType = v; }
 
+bool WaterTemperatureInRange(double t) {
+    return t >= LowestWaterTemperature && t <= HighestWaterTemperature;
+}
+
+std::string WaterTemperatureRangeText(int16_t unit) {
+    return FormatPattern(TemperatureFromInternal(LowestWaterTemperature, unit), "0") + " and " +
+           FormatPattern(TemperatureFromInternal(HighestWaterTemperature, unit), "0") + " " +
+           GetUnitName(2, unit);
+}
+
+std::string TemperatureText(double t, int16_t unit) {
+    return FormatPattern(TemperatureFromInternal(t, unit), "#,##0.0") + " " + GetUnitName(2, unit);
+}
+
 void CopyStream(int from, int to) {
     if (!validStream(from) || !validStream(to)) return;
     std::string keptName = Streams[to].Name;

@@ -31,6 +31,16 @@ struct StreamInfo {
     int16_t WaterType = 0;                   // 1 = seawater
 };
 
+// The temperatures a water analysis may hold (deg C): liquid water, from freezing to boiling.
+// The feed window's temperature box and the water-analysis files keep to the same range.
+constexpr double LowestWaterTemperature = 0;
+constexpr double HighestWaterTemperature = 100;
+bool WaterTemperatureInRange(double t);
+// The range in a temperature unit as the messages state it: "32 and 212 Deg F".
+std::string WaterTemperatureRangeText(int16_t unit);
+// A temperature (deg C) in a temperature unit as the messages state it: "77.0 Deg F".
+std::string TemperatureText(double t, int16_t unit);
+
 extern std::array<StreamInfo, StreamCount> Streams;
 extern std::array<std::string, 9> WaterTypes;
 extern double FeedTemperature; // deg C, used by the pH-from-carbonate calculation

@@ -741,6 +741,49 @@ TEST_F(FeedWindow, PHBoxOutsideTwoToThirteenIsReplacedBySeven) {
     EXPECT_EQ(boxes.shown().size(), 1u); // and reads back without a complaint
 }
 
+// A temperature no liquid water has is replaced by 25 deg C in the box's unit, with a message
+// in the pH box's shape; the bounds themselves are taken.
+TEST_F(FeedWindow, TemperatureBoxOutsideLiquidWaterIsReplacedByTwentyFive) {
+    const char* const degF = "The Feed temperature must be between 32 and 212 Deg F\r\n\r\n"
+                             "77.0 Deg F will be assumed!";
+    const char* const degC = "The Feed temperature must be between 0 and 100 Deg C\r\n\r\n"
+                             "25.0 Deg C will be assumed!";
+    const struct {
+        int16_t unit;
+        const char* text;
+        const char* message; // empty: taken as typed
+    } cases[] = {
+        {0, "32", ""}, {0, "212", ""}, {0, "5000", degF},  {0, "31.9", degF},
+        {1, "0", ""},  {1, "100", ""}, {1, "100.1", degC}, {1, "-5", degC},
+    };
+    TypeIon(IonHCO3, 0, "100");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.unit == 0 ? " deg F" : " deg C"));
+        TemperatureUnit = c.unit;
+        feed->LoadFormData();
+        boxes.clear();
+        const bool refused = *c.message != '\0';
+        if (refused) boxes.answer(MsgResult::OK);
+        Leave(1, c.text);
+        if (!refused) {
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_EQ(feed->editText[1]->text(), c.text);
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, c.message);
+        EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel");
+        EXPECT_EQ(feed->editText[1]->text(), c.unit == 0 ? "77.0" : "25.0");
+        // The carbonate rows are those of 25 deg C, and 25 deg C is what the window stores.
+        IonArray at25 = feed->IonValues;
+        UpdateFeedCarbonate(at25, ParseNumber(feed->editText[0]->text().toStdString()), 25.0);
+        EXPECT_EQ(feed->txtTDS[3]->text(),
+                  QString::fromStdString(FormatPattern(at25[IonCO3], "0.00")));
+        feed->SaveData();
+        EXPECT_EQ(GetStreamTemp(AppliedFeedStream), 25.0);
+    }
+}
+
 TEST_F(FeedWindow, EnteredTdsRescalesEveryIonAndLeavingTheBoxUntouchedChangesNothing) {
     TypeIon(IonCa, 0, "10.004");
     TypeIon(IonCl, 0, "10.004");
@@ -1025,6 +1068,62 @@ TEST_F(FeedWindow, WaterFileValuesBeyondAnyWaterAreRefusedAndNamesCleaned) {
     feed->btnSave->click(); // no "WriteStreamFile Error"
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_NE(ReadBytes(dir.file("again.h2o")).find("Name=Well 7\r\n"), std::string::npos);
+}
+
+// What the window saves, its Load takes back: an inconsistent HCO3 and pH is kept with the CO2
+// worked out from them; a temperature or pH no water has, typed and saved before its box was
+// left, is refused naming it and nothing is written.
+TEST_F(FeedWindow, WaterFileSavedIsOneItsLoadTakes) {
+    ScriptedFileDialogs dialogs;
+    const struct {
+        const char* name;
+        std::function<void()> enter;
+        const char* named; // empty: saved and loaded back
+    } cases[] = {
+        {"HCO3 1000 at pH 3",
+         [this] {
+             TypeIon(IonHCO3, 0, "1000");
+             Leave(0, "3");
+         },
+         ""},
+        {"5000 deg F typed",
+         [this] {
+             TemperatureUnit = 0;
+             feed->LoadFormData();
+             feed->editText[1]->setText("5000");
+         },
+         "5,000.0 Deg F"},
+        {"pH 20 typed", [this] { feed->editText[0]->setText("20"); }, "pH of 20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        TemperatureUnit = 1;
+        ResetStream(WorkingFeedStream);
+        feed->LoadFormData();
+        c.enter();
+        const IonArray shown = feed->IonValues;
+        const QString co2Row = feed->txtTDS[2]->text();
+        const std::string path = dir.file(std::string(c.name) + ".h2o");
+        dialogs.choose(path);
+        if (*c.named) boxes.answer(MsgResult::OK);
+        feed->btnSave->click();
+        if (*c.named) {
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_NE(boxes.shown()[0].text.find(c.named), std::string::npos)
+                << boxes.shown()[0].text;
+            EXPECT_NE(boxes.shown()[0].text.find(path), std::string::npos);
+            EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        TypeIon(IonHCO3, 0, "5");
+        dialogs.choose(path);
+        feed->btnLoad->click();
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        EXPECT_EQ(feed->IonValues, shown);
+        EXPECT_EQ(feed->txtTDS[2]->text(), co2Row);
+    }
 }
 
 TEST_F(FeedWindow, NewProjectClearsTheSeawaterBoxAndTheBalanceRecord) {

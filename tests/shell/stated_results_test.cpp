@@ -127,6 +127,7 @@ TEST_F(StatedResults, BalancingReachesTheReport) {
     // A new project forgets the balancing.
     boxes.answer(MsgResult::No);
     Menu("menuFileNew");
+    Menu("menuSpecifyFeed");
     EnterFeed({{IonNa, "23"}, {IonCl, "35.45"}}, "7.0");
     const std::vector<std::string> lines = ReportLines();
     EXPECT_FALSE(HasLineStarting(lines, "Feed water Balanced"));

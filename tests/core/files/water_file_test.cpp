@@ -2,6 +2,8 @@
 
 #include "core/water/ions.h"
 #include "core/water/streams.h"
+#include "core/water/units.h"
+#include "platform/core/number_text.h"
 #include "tests/support/locale_guard.h"
 #include "tests/support/temp_dir.h"
 
@@ -12,6 +14,7 @@ namespace {
 class WaterFile : public testing::Test {
   protected:
     void SetUp() override {
+        InitUnits();
         InitIons();
         InitStreams();
     }
@@ -166,4 +169,69 @@ TEST_F(WaterFile, FailuresAreReportedAndChangeNothing) {
     SetStreamIon(WorkingFeedStream, IonSiO2, NAN);
     EXPECT_FALSE(WriteStreamFile(WorkingFeedStream, path));
     EXPECT_EQ(ReadBytes(path), original);
+}
+
+// Reader and writer hold every value to the same limits: what one refuses the other refuses,
+// naming the value. CO3 and CO2 are worked out from HCO3 and pH, and an analysis whose two
+// disagree (HCO3 1,000 mg/l at pH 3 gives some 1.5 million mg/l CO2) stays storable.
+TEST_F(WaterFile, ReaderAndWriterShareTheirLimits) {
+    const int16_t unit = TemperatureUnit;
+    TemperatureUnit = 1;
+    const struct {
+        const char* section;
+        const char* key;
+        double value;
+        const char* named; // empty: taken
+    } cases[] = {
+        {"STREAM", "Temperature", 0, ""},
+        {"STREAM", "Temperature", 100, ""},
+        {"STREAM", "Temperature", 100.5, "temperature of 100.5 Deg C"},
+        {"STREAM", "Temperature", -0.5, "temperature of -0.5 Deg C"},
+        {"STREAM", "Temperature", 2760, "temperature of 2,760.0 Deg C"},
+        {"STREAM", "pH", 14, ""},
+        {"STREAM", "pH", 14.5, "pH of 14.5"},
+        {"STREAM", "SDI", 2e6, "SDI of"},
+        {"IONS", "Chloride", 1e6, ""},
+        {"IONS", "Chloride", 1.62e6, "Chloride of 1,620,000.0 mg/l"},
+        {"IONS", "Calcium", -1, "Calcium of -1.0 mg/l"},
+        {"IONS", "CO2", 1.49e6, ""},
+        {"IONS", "Carbonate", 4.9e23, ""},
+        {"IONS", "CO2", 1e31, "CO2 of"},
+        {"IONS", "Carbonate", -0.5, "Carbonate of -0.5 mg/l"},
+    };
+    auto field = [](StreamInfo& s, const char* key) -> double& {
+        if (std::string(key) == "Temperature") return s.Temperature;
+        if (std::string(key) == "pH") return s.pH;
+        if (std::string(key) == "SDI") return s.SDI;
+        for (int ion = 0; ion < IonCount; ++ion)
+            if (GetIonName(ion) == key) return s.IonConc[ion];
+        throw std::logic_error(key);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + GeneralNumber(c.value));
+        const bool taken = *c.named == '\0';
+        FillWorkingFeed();
+        field(Streams[WorkingFeedStream], c.key) = c.value;
+        const std::string written = dir.file("written.h2o");
+        std::filesystem::remove(written);
+        std::string why;
+        EXPECT_EQ(WriteStreamFile(WorkingFeedStream, written, &why), taken);
+        EXPECT_EQ(std::filesystem::exists(written), taken);
+
+        const std::string hand = dir.file("hand.h2o");
+        WriteBytes(hand, std::string("[") + c.section + "]\r\n" + c.key + "=" +
+                             GeneralNumber(c.value) + "\r\n");
+        ResetStream(WorkingFeedStream);
+        std::string readWhy;
+        EXPECT_EQ(ReadStreamFile(WorkingFeedStream, hand, &readWhy), taken);
+        if (taken) {
+            EXPECT_EQ(field(Streams[WorkingFeedStream], c.key), c.value);
+            continue;
+        }
+        EXPECT_NE(why.find(c.named), std::string::npos) << why;
+        EXPECT_NE(why.find(written), std::string::npos) << why;
+        EXPECT_NE(readWhy.find(c.named), std::string::npos) << readWhy;
+        EXPECT_EQ(GetStreamTemp(WorkingFeedStream), 25.0); // nothing read
+    }
+    TemperatureUnit = unit;
 }

@@ -1,0 +1,88 @@
+// Water-analysis files written by the feed and concentrate windows of a whole design: what the
+// program writes, its own Load takes back, and what it cannot keep it refuses with a message
+// that names the value.
+#include "core/water/streams.h"
+#include "reports/conc_window.h"
+#include "tests/shell/saved_design.h"
+
+#include <filesystem>
+
+namespace {
+class WaterFiles : public SavedDesign {
+  protected:
+    dlgConc& Concentrate() {
+        Menu("menuResultsConc");
+        return forms::Get<dlgConc>();
+    }
+    // Loads a file into the feed window as the engineer does.
+    void LoadIntoFeed(const std::string& path) {
+        ScriptedFileDialogs files;
+        files.choose(path);
+        OpenFeed().btnLoad->click();
+        Flush();
+    }
+};
+
+DesignEntry AtRecovery(const char* name, std::map<int, std::string> ions, bool seawater,
+                       const char* recovery) {
+    DesignEntry d;
+    d.Name = name;
+    d.Ions = std::move(ions);
+    d.Seawater = seawater;
+    d.SysRecovery = recovery;
+    return d;
+}
+
+struct BrineCase {
+    const char* name;
+    DesignEntry design;
+    std::vector<std::string> named; // empty: saved
+};
+const std::vector<BrineCase>& BrineCases() {
+    static const std::vector<BrineCase> all = {
+        {"seawater99", AtRecovery("sea99", SeawaterIons(), true, "99"), {"Chloride of 1,6"}},
+        {"brackish99", AtRecovery("brackish99", BrackishIons(), false, "99"), {}},
+        {"seawater50", AtRecovery("sea50", SeawaterIons(), true, "50"), {}},
+    };
+    return all;
+}
+class ConcentrateFile : public WaterFiles, public testing::WithParamInterface<size_t> {};
+} // namespace
+
+// The concentrate of a design is saved only when the feed window can load it again: a seawater
+// brine at 99 % holds more chloride than a litre of water can (about 19,350 mg/l concentrated
+// some 86 times), and is refused naming it; the brackish brine at 99 % and the seawater brine
+// at 50 % are saved and load as they were written.
+TEST_P(ConcentrateFile, SavedOnlyWhenItsOwnLoadTakesIt) {
+    const BrineCase& c = BrineCases()[GetParam()];
+    EnterDesign(c.design);
+    const StreamInfo brine = Streams[ConcentrateStream];
+    dlgConc& conc = Concentrate();
+    const std::string path = dir.file(c.design.Name + "-brine.h2o");
+    {
+        ScriptedFileDialogs files;
+        files.choose(path);
+        if (!c.named.empty()) boxes.answer(MsgResult::OK);
+        conc.btnSave->click();
+    }
+    if (!c.named.empty()) {
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const std::string& text = boxes.shown()[0].text;
+        for (const std::string& ion : c.named)
+            EXPECT_NE(text.find(ion), std::string::npos) << text;
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_FALSE(std::filesystem::exists(path));
+        return;
+    }
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+    LoadIntoFeed(path);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+    EXPECT_EQ(Streams[WorkingFeedStream].IonConc, brine.IonConc);
+    EXPECT_EQ(GetStreamPH(WorkingFeedStream), brine.pH);
+    EXPECT_EQ(Cell(IonCl, 0), FormatPattern(brine.IonConc[IonCl], "####0.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, ConcentrateFile, testing::Range<size_t>(0, BrineCases().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             return std::string(BrineCases()[info.param].name);
+                         });
