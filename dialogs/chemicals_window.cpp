@@ -262,8 +262,10 @@ bool dlgChemicals::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Another window taking the focus (a message box, another program) is not leaving.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !inHandler_)
+        // Another window taking the focus (a message box, another program) is not leaving, nor
+        // is the window's own refresh disabling the box: the choices are then half shown.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            !inHandler_ && !settingControls_)
             for (TargetBox t : TargetBoxes)
                 if (watched == targetBox(t)) Target_LostFocus(t);
     }

@@ -1,15 +1,16 @@
 #include "core/design/graph_calc.h"
 
-#include "core/water/carbonate.h"
-#include "core/water/chemicals.h"
+#include "core/common/utilities.h"
 #include "core/design/conc_results.h"
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
-#include "platform/core/fixed_text.h"
-#include "platform/core/message_service.h"
+#include "core/design/product_selection.h"
+#include "core/water/carbonate.h"
+#include "core/water/chemicals.h"
 #include "core/water/saturation.h"
 #include "core/water/streams.h"
-#include "core/common/utilities.h"
+#include "platform/core/fixed_text.h"
+#include "platform/core/message_service.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,6 +234,9 @@ DoseSweepResult RunFeedPHSweep(GraphSweepWindows& windows) {
 
     const FeedPHRange range = FeedPHSweepRange(p0, GraphSettings.FeedPHPoints);
     for (double pH : range.Values) {
+        // A feed pH the product window would refuse (a feed above its range) has no dose of
+        // its own: it is left out of the curve rather than refused point by point.
+        if (!TargetAccepted(TargetBox::FeedPH, pH)) continue;
         result.X.push_back(pH);
         const int i = static_cast<int>(result.X.size());
         windows.ApplyFeedPH(pH);

@@ -427,6 +427,34 @@ TEST_F(ChemicalsWindow, AReachedFeedPHAboveElevenNeverLocksTheWindow) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// The refresh shows the record's choices one control after another: the target box it disables
+// on the way, with the cursor still in it (left there by a refused value), is not the engineer
+// leaving it, and nothing half shown is applied.
+TEST_F(ChemicalsWindow, RefreshNeverAppliesWhatItIsHalfwayThroughShowing) {
+    ChemicalsActive = true;
+    dlgChemicals& w = forms::Get<dlgChemicals>();
+    w.showForm();
+    w.activateWindow();
+    Flush();
+    const ProjectData design = Projects[0]; // no acid, the program selects the pH
+    ASSERT_TRUE(design.AcidChoice[0]);
+    w.rbAcid[1]->click();
+    w.rbPH[1]->click();
+    w.TextFeedPH->setText("12");
+    boxes.answer(MsgResult::OK);
+    w.btnApply_Click(); // refused: the cursor goes to the box
+    ASSERT_TRUE(w.ValidationFailed);
+    ASSERT_TRUE(w.TextFeedPH->hasFocus());
+
+    Projects[0] = design;
+    w.UpdateFormData();
+    EXPECT_TRUE(w.rbAcid[0]->isChecked());
+    EXPECT_TRUE(w.rbPH[0]->isChecked());
+    EXPECT_EQ(Projects[0].AcidChoice, design.AcidChoice);
+    EXPECT_EQ(Projects[0].PHControlMode, design.PHControlMode);
+    EXPECT_EQ(Projects[0].TargetFeedPH, design.TargetFeedPH);
+}
+
 TEST_F(ChemicalsWindow, OkAppliesAndHidesUnlessACheckFails) {
     Projects[0].AcidChoice = {false, true};
     Projects[0].PHControlMode = {false, true};
