@@ -210,11 +210,12 @@ DoseSweepResult RunFeedPHSweep(GraphSweepWindows& windows) {
     if (found.AcidOption) saved.SavedAcidOption = *found.AcidOption;
     saved.SavedFeedPH = found.FeedPH;
 
+    // From the first option the sweep selects: its recalculations are the sweep's own.
+    State.GraphSweepActive = true;
     const int acid = Projects[0].AcidChoice[2] ? 2 : 1;
     Projects[0].AcidChoice[acid] = true;
     windows.SelectFeedPHControl(acid);
     result.SeriesLabel = "With " + ProductName(Projects[0].ProductIndex);
-    State.GraphSweepActive = true;
 
     auto restore = [&] {
         RestoreAfterSweep(windows, saved.GraphBackup, marks);

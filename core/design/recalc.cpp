@@ -42,6 +42,16 @@ void ConvertFeedTemperature(DesignViews& v) {
     v.SetFeedTemperatureUnitLabel(GetUnitName(2, TemperatureUnit));
 }
 
+// The charts show the design they were drawn for: any other calculation but a sweep's own
+// points marks them out of date, so that no print offers them with another design.
+void MarkChartsOutOfDate(DesignViews& v) {
+    if (State.GraphSweepActive) return;
+    for (int i = 0; i < 3; ++i) {
+        GraphDrawn[i] = false;
+        if (v.IsActive(DesignWindow::Graph)) v.ShowChartStale(i);
+    }
+}
+
 void ConvertFlowBoxes(DesignViews& v) {
     State.FlowUnitsConverting = true;
     // A box still showing its working flow converts that flow, not its rounded text, so a
@@ -90,6 +100,7 @@ void RecalcAll(RecalcCaller caller) {
     if (caller == RecalcCaller::Chemicals) {
         DisplayConcResults(Projects[0].ProductIndex);
         CalcStreams();
+        MarkChartsOutOfDate(v);
         // A new product or acid changes the report: the results text follows it.
         if (v.IsActive(DesignWindow::Results)) v.RefreshResults();
         return;
@@ -102,12 +113,7 @@ void RecalcAll(RecalcCaller caller) {
         v.UpdateProductSelection();
     DisplayConcResults(Projects[0].ProductIndex);
     if (v.IsLoaded(DesignWindow::Conc)) v.ReloadConcWindow();
-    if (!State.GraphSweepActive) {
-        for (int i = 0; i < 3; ++i) {
-            GraphDrawn[i] = false;
-            if (v.IsActive(DesignWindow::Graph)) v.ShowChartStale(i);
-        }
-    }
+    MarkChartsOutOfDate(v);
     if (caller == RecalcCaller::Flows && v.IsLoaded(DesignWindow::Chemicals)) {
         v.ShowProductStatus();
         v.YieldToEvents();

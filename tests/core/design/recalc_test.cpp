@@ -159,14 +159,17 @@ TEST_F(Recalc, UnitsCallerLeavesUnloadedWindowsAlone) {
 }
 
 // Besides the results text, which follows every change of the design.
-TEST_F(Recalc, ProductSelectionCallerOnlyJudgesAndCalculates) {
+// The product-selection caller judges and calculates; like every other design change it marks
+// the charts out of date.
+TEST_F(Recalc, ProductSelectionCallerJudgesCalculatesAndMarksTheCharts) {
     views.loaded = {DesignWindow::Chemicals, DesignWindow::Conc, DesignWindow::Graph};
     views.active = {DesignWindow::Graph, DesignWindow::Results};
     Projects[0].AcidChoice = {false, true};
     RecalcAll(RecalcCaller::Chemicals);
-    EXPECT_EQ(views.calls, (Calls{"ShowConcVerdict", "RefreshResults"}));
+    EXPECT_EQ(views.calls, (Calls{"ShowConcVerdict", "ShowChartStale 0", "ShowChartStale 1",
+                                  "ShowChartStale 2", "RefreshResults"}));
     EXPECT_FALSE(State.ProjectDirty);
-    EXPECT_TRUE(GraphDrawn[1]);
+    EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{false, false, false}));
     // The treatment chain ran after the verdict.
     EXPECT_GT(Projects[0].ChemDose[1], 0);
 }
@@ -197,15 +200,19 @@ TEST_F(Recalc, FullPathInOrder) {
         EXPECT_FALSE(drawn);
 }
 
+// The sweeps' points recalculate through the flows and the product-selection windows.
 TEST_F(Recalc, GraphSweepKeepsGraphsDrawn) {
     views.active = {DesignWindow::Graph};
     State.GraphSweepActive = true;
-    RecalcAll(RecalcCaller::Optimize);
-    for (bool drawn : GraphDrawn)
-        EXPECT_TRUE(drawn);
-    for (const std::string& c : views.calls)
-        EXPECT_EQ(c.find("ShowChartStale"), std::string::npos);
-    EXPECT_TRUE(State.ProjectDirty);
+    for (RecalcCaller caller : {RecalcCaller::Flows, RecalcCaller::Chemicals}) {
+        GraphDrawn = {true, true, true};
+        views.calls.clear();
+        RecalcAll(caller);
+        for (bool drawn : GraphDrawn)
+            EXPECT_TRUE(drawn);
+        for (const std::string& c : views.calls)
+            EXPECT_EQ(c.find("ShowChartStale"), std::string::npos);
+    }
 }
 
 // After a Save (project not marked changed) a change of acid must still be calculated, and
