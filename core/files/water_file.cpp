@@ -22,6 +22,17 @@ bool setNumber(ProfileFile& file, const char* section, const std::string& key, d
     return std::isfinite(value) && file.set(section, key, GeneralNumber(value));
 }
 
+const char* const StreamKeys[] = {"Name", "Temperature", "pH", "SS", "SDI", "WaterType"};
+
+// A file that holds none of the keys would load as the defaults: some other file was chosen.
+bool holdsWaterKey(const ProfileFile& file) {
+    for (const char* key : StreamKeys)
+        if (file.get("STREAM", key)) return true;
+    for (int ion = 0; ion < IonCount; ++ion)
+        if (file.get("IONS", GetIonName(ion))) return true;
+    return false;
+}
+
 bool computedSpecies(int ion) {
     return ion == IonCO3 || ion == IonCO2;
 }
@@ -78,6 +89,14 @@ bool ReadStreamFile(int stream, const std::string& path, std::string* refusal) {
         if (refusal) *refusal = "The water analysis " + path + " was not loaded: " + why + ".";
         return false;
     };
+    if (!holdsWaterKey(file)) {
+        if (refusal)
+            *refusal = "The file " + path +
+                       " was not loaded: it is no water analysis, for it holds no key of the "
+                       "sections [STREAM] and [IONS].";
+        return false;
+    }
+
     // Everything is read and checked before the stream changes.
     StreamInfo read = Streams[stream];
     read.Name = ReadIniString(file, "STREAM", "Name", "");

@@ -1126,6 +1126,47 @@ TEST_F(FeedWindow, WaterFileSavedIsOneItsLoadTakes) {
     }
 }
 
+// A file that holds no value of a water analysis (no key of its STREAM and IONS sections) is
+// refused naming the file; the analysis on screen stays as it was.
+TEST_F(FeedWindow, FileThatIsNoWaterAnalysisIsRefusedAndTheAnalysisKept) {
+    ScriptedFileDialogs dialogs;
+    TypeIon(IonCa, 0, "40");
+    feed->txtStreamName->setText("On screen");
+    feed->chkSeawater->setChecked(false);
+    State.SeawaterFlag = false;
+    WaterFile = "old.h2o";
+    const QStringList row = Row(IonCa);
+    static const char pdf[] = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"
+                              "\0\x01\x02stream\nx\x9c\x03\0\nendstream\n%%EOF\n";
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"report.pdf", std::string(pdf, sizeof pdf - 1)},
+        {"notes.txt", "Feed water of well 7\r\nCalcium 40 mg/l\r\n"},
+        {"empty.h2o", ""},
+        {"other.ini", "[MAIN]\r\nState=0\r\n[IONS2]\r\nCalcium=10\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.file(c.file);
+        WriteBytes(path, c.bytes);
+        boxes.clear();
+        boxes.answer(MsgResult::OK);
+        dialogs.choose(path);
+        feed->btnLoad->click();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_NE(boxes.shown()[0].text.find(path), std::string::npos) << boxes.shown()[0].text;
+        EXPECT_NE(boxes.shown()[0].text.find("no water analysis"), std::string::npos)
+            << boxes.shown()[0].text;
+        EXPECT_EQ(Row(IonCa), row);
+        EXPECT_EQ(feed->txtStreamName->text(), "On screen");
+        EXPECT_FALSE(feed->chkSeawater->isChecked());
+        EXPECT_FALSE(State.SeawaterFlag);
+        EXPECT_EQ(WaterFile, "old.h2o");
+    }
+}
+
 TEST_F(FeedWindow, NewProjectClearsTheSeawaterBoxAndTheBalanceRecord) {
     feed->chkSeawater->setChecked(true);
     State.SeawaterFlag = true;
