@@ -32,6 +32,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -292,6 +293,9 @@ TEST_F(ChemicalsWindow, ApplyClearsTheChangeMarkAndSetsChemApplied) {
 // disabled boxes). One message (OK/Cancel, no icon), focus to the offending box, the record
 // unchanged, no recalculation. An idle target out of range is not stored.
 TEST_F(ChemicalsWindow, TargetsOutOfRangeAreRefused) {
+    // The record holds 7.7, 7.7 and 0.7 before each apply; a feed pH the calculation reaches
+    // (modes 0 and 3) is not compared.
+    constexpr double Reached = NAN;
     struct Case {
         const char* feed;
         const char* conc;
@@ -299,22 +303,53 @@ TEST_F(ChemicalsWindow, TargetsOutOfRangeAreRefused) {
         int mode;
         const char* message; // null: accepted
         const char* focus;   // objectName of the box that gets the focus
+        double stored[3];    // feed pH, concentrate pH, LSI in the record afterwards
     };
     const std::vector<Case> cases = {
-        {"2", "7", "2", 1, nullptr, ""},
-        {"11", "11", "4", 1, nullptr, ""},
-        {"5", "2", "-2", 1, nullptr, ""}, // (a concentrate pH of 2 no acid reaches: see below)
-        {"11.01", "7", "2", 0, nullptr, ""},
-        {"7", "12", "2", 3, nullptr, ""},
-        {"7", "12", "2", 1, nullptr, ""},
-        {"12", "12", "5", 0, nullptr, ""},
-        {"7", "7", "-2.01", 2, nullptr, ""},
-        {"1.99", "7", "2", 1, "Valid Feed pH range is 2 to 11, please respecify.", "TextFeedPH"},
-        {"11.01", "12", "5", 1, "Valid Feed pH range is 2 to 11, please respecify.", "TextFeedPH"},
-        {"12", "12", "2", 2, "Valid Concentrate pH range is 2 to 11, please respecify.", "txtPH"},
-        {"12", "1", "5", 2, "Valid Concentrate pH range is 2 to 11, please respecify.", "txtPH"},
-        {"12", "7", "4.01", 3, "Valid Concentrate LSI range is -2 to +4, please respecify",
-         "txtLSI"},
+        {"2", "7", "2", 1, nullptr, "", {2, 7, 2}},
+        {"11", "11", "4", 1, nullptr, "", {11, 11, 4}},
+        // (a concentrate pH of 2 no acid reaches: see below)
+        {"5", "2", "-2", 1, nullptr, "", {5, 2, -2}},
+        {"11.01", "7", "2", 0, nullptr, "", {Reached, 7, 2}},
+        {"7", "12", "2", 3, nullptr, "", {Reached, 7.7, 2}},
+        {"7", "12", "2", 1, nullptr, "", {7, 7.7, 2}},
+        {"12", "12", "5", 0, nullptr, "", {Reached, 7.7, 0.7}},
+        {"7", "7", "-2.01", 2, nullptr, "", {7, 7, 0.7}},
+        {"1.99",
+         "7",
+         "2",
+         1,
+         "Valid Feed pH range is 2 to 11, please respecify.",
+         "TextFeedPH",
+         {7.7, 7.7, 0.7}},
+        {"11.01",
+         "12",
+         "5",
+         1,
+         "Valid Feed pH range is 2 to 11, please respecify.",
+         "TextFeedPH",
+         {7.7, 7.7, 0.7}},
+        {"12",
+         "12",
+         "2",
+         2,
+         "Valid Concentrate pH range is 2 to 11, please respecify.",
+         "txtPH",
+         {7.7, 7.7, 0.7}},
+        {"12",
+         "1",
+         "5",
+         2,
+         "Valid Concentrate pH range is 2 to 11, please respecify.",
+         "txtPH",
+         {7.7, 7.7, 0.7}},
+        {"12",
+         "7",
+         "4.01",
+         3,
+         "Valid Concentrate LSI range is -2 to +4, please respecify",
+         "txtLSI",
+         {7.7, 7.7, 0.7}},
     };
     Projects[0].AcidChoice = {false, true};
     ChemicalsActive = true;
@@ -342,18 +377,14 @@ TEST_F(ChemicalsWindow, TargetsOutOfRangeAreRefused) {
         views.calls.clear();
         if (c.message) boxes.answer(MsgResult::Cancel); // either button: the same
         w.btnApply_Click();
+        if (!std::isnan(c.stored[0])) {
+            EXPECT_EQ(Projects[0].TargetFeedPH, c.stored[0]);
+        }
+        EXPECT_EQ(Projects[0].TargetConcPH, c.stored[1]);
+        EXPECT_EQ(Projects[0].TargetConcLSI, c.stored[2]);
         if (!c.message) {
             EXPECT_TRUE(boxes.shown().empty());
             EXPECT_FALSE(w.ValidationFailed);
-            auto stored = [](TargetBox box, const char* typed, double kept) {
-                const double v = ParseNumber(typed);
-                return TargetAccepted(box, v) ? v : kept;
-            };
-            if (c.mode == 1 || c.mode == 2) { // modes 0 and 3 store the feed pH they reach
-                EXPECT_EQ(Projects[0].TargetFeedPH, stored(TargetBox::FeedPH, c.feed, 7.7));
-            }
-            EXPECT_EQ(Projects[0].TargetConcPH, stored(TargetBox::ConcPH, c.conc, 7.7));
-            EXPECT_EQ(Projects[0].TargetConcLSI, stored(TargetBox::ConcLSI, c.lsi, 0.7));
             EXPECT_EQ(Recalcs(), 1);
             continue;
         }
@@ -363,9 +394,6 @@ TEST_F(ChemicalsWindow, TargetsOutOfRangeAreRefused) {
         EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::OKCancel);
         EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::None);
         EXPECT_TRUE(w.ValidationFailed);
-        EXPECT_EQ(Projects[0].TargetFeedPH, 7.7);
-        EXPECT_EQ(Projects[0].TargetConcPH, 7.7);
-        EXPECT_EQ(Projects[0].TargetConcLSI, 0.7);
         EXPECT_EQ(Recalcs(), 0);
         EXPECT_FALSE(State.ChemApplied);
         QWidget* focus = QApplication::focusWidget();

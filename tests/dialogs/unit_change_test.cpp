@@ -1,13 +1,13 @@
 // A change of units through the real windows: the design keeps every physical value, whatever
 // state the flows window is in when the units change, and a unit and back gives the very same
 // record.
+#include "core/common/utilities.h"
 #include "core/design/design_state.h"
 #include "core/design/feed_analysis.h"
-#include "core/water/ions.h"
 #include "core/design/project.h"
 #include "core/files/project_file.h"
+#include "core/water/ions.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
 #include "dialogs/chemicals_window.h"
 #include "dialogs/feed_window.h"
 #include "dialogs/flows_window.h"
@@ -274,8 +274,19 @@ TEST_F(UnitChange, UnitAndBackKeepsTheRecord) {
 // unit.
 TEST_F(UnitChange, DesignFluxKeepsItsValue) {
     const double flux24 = FluxToInternal(24, 0);
+    // Worked by hand from 1 l/m2/day = 264.00449 / 1000 / 10.76 = 0.0245357 gal/ft2/day and
+    // 1 m3/m2/sec = 264.75259 / 10.76 x 86400 gal/ft2/day.
+    struct Case {
+        int16_t unit;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, "40.8"},      // 24 / (0.0245357 x 24) l/m2/hr
+        {2, "978.2"},     // 24 / 0.0245357 l/m2/day
+        {3, "0.0000113"}, // 24 / (264.75259 / 10.76 x 86400) m3/m2/sec
+    };
     for (bool closedWithOk : {false, true}) {
-        for (int16_t unit : {1, 2, 3}) {
+        for (const auto& [unit, shown] : cases) {
             SCOPED_TRACE(std::to_string(unit) + (closedWithOk ? ", flows OK" : ", flows open"));
             dlgFlows& w = OpenFlows();
             EXPECT_EQ(Text(w.editFlux), "24.0");
@@ -288,8 +299,7 @@ TEST_F(UnitChange, DesignFluxKeepsItsValue) {
             ASSERT_EQ(FluxUnit, unit);
             OpenProductSelection();
             EXPECT_EQ(Projects[0].DesignFlux, flux24);
-            EXPECT_EQ(Text(forms::Find<dlgFlows>()->editFlux),
-                      FormatNumber(FluxFromInternal(flux24, unit)));
+            EXPECT_EQ(Text(forms::Find<dlgFlows>()->editFlux), shown);
 
             dlgUnits& back = OpenUnits();
             back.cbFluxUnits->setCurrentIndex(0);
