@@ -37,6 +37,7 @@ constexpr int PanelRow = 15;  // rows of the saturation panel
 constexpr int NameWidth = 74; // the ion names beside a grid
 constexpr int CationRows = 9;
 constexpr int AnionRows = 7;
+constexpr int CellMarginPx = 3; // between a grid cell's edge and its text
 
 QColor ToQColor(const Rgb& rgb) {
     return QColor(rgb.R, rgb.G, rgb.B);
@@ -328,10 +329,16 @@ void dlgConc::CommitCell(int g, int row) {
         if (editColumn_ == 1) mg = v * e;
         if (editColumn_ == 2) mg = v / CaCO3EquivWeight * e;
         ionCopy_[n] = mg;
-        ShowCellText(g, 0, row, FormatPattern(mg, "####0.00"));
+        // A strong concentrate's values are wider than the columns the window is laid out
+        // with: each is fitted to its cell, never cut.
+        auto fit = [&](double value, const char* pattern, int col) {
+            const double room = grid->columnWidth(col) - 2.0 * CellMarginPx;
+            return FitNumberToPixels(value, pattern, grid->font(), room).toStdString();
+        };
+        ShowCellText(g, 0, row, fit(mg, "####0.00", 0));
         if (e != 0) {
-            ShowCellText(g, 1, row, FormatPattern(mg / e, "##0.0000"));
-            ShowCellText(g, 2, row, FormatPattern(mg * CaCO3EquivWeight / e, "####0.00"));
+            ShowCellText(g, 1, row, fit(mg / e, "##0.0000", 1));
+            ShowCellText(g, 2, row, fit(mg * CaCO3EquivWeight / e, "####0.00", 2));
         }
     }
     grid->SetRow(row0);

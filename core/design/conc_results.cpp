@@ -57,11 +57,11 @@ ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
     ConcVerdict v;
     v.RecoveryCaption = FormatPattern(in.SysRecoveryPct / 100, "percent");
     if (!in.FlowsDefined) v.RecoveryCaption += " not confirmed.";
-    if (in.ProductOK) {
+    if (DoseRecommended(in.ProductOK, in.ConcDose, in.FeedDose)) {
         v.ProductCaption = in.ProductName;
-        v.DoseCaption = FormatPattern(in.ConcDose, "##0.#");
+        v.DoseCaption = FitPattern(in.ConcDose, "##0.#", DoseCaptionChars);
     } else {
-        v.ProductCaption = "No recommendation - check the design";
+        v.ProductCaption = NoRecommendationText;
         v.DoseCaption = "No data";
     }
 
@@ -70,7 +70,7 @@ ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
     const IonArray& c = in.ConcIons;
     const double I = CalcIonicStrength(c, 17);
     v.IonicStrength = I;
-    v.IonicStrengthCaption = "Ionic Strength = " + FormatPattern(I, "#0.0##");
+    v.IonicStrengthCaption = "Ionic Strength = " + FitPattern(I, "#0.0##", 10);
     v.SDSIJudged = JudgedBySDSI(I);
 
     // Ratios over 1 warn; a species whose limit is not rated gives no ratio and no warning.
@@ -82,10 +82,11 @@ ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
         v.SatRatio[k] = q;
         v.WarnFlags[k] = rated && judged && q > 1;
         const bool sOver = judged && s > 1;
-        v.Species[k][0] =
-            Judged(FormatPattern(s, indexValue ? "#0.00" : "##0.0%"), sOver, background);
-        v.Species[k][1] = rated ? Judged(FormatPattern(q, "##0.0%"), v.WarnFlags[k], background)
-                                : NotRated(background);
+        v.Species[k][0] = Judged(
+            FitPattern(s, indexValue ? "#0.00" : "##0.0%", SpeciesCaptionChars), sOver, background);
+        v.Species[k][1] =
+            rated ? Judged(FitPattern(q, "##0.0%", SpeciesCaptionChars), v.WarnFlags[k], background)
+                  : NotRated(background);
     };
     judge(ScaleBaSO4, CalcBaSO4Saturation(I, c[IonBa], c[IonSO4]), false, true, VC::PaleYellow);
     judge(ScaleCaF2, CalcCaF2Saturation(I, c[IonCa], c[IonF]), false, true, VC::PaleYellow);
@@ -122,6 +123,7 @@ ConcVerdictInput CurrentConcVerdictInput(int16_t productIndex) {
     in.FlowsDefined = State.FlowsDefined;
     in.ProductOK = ProductOK;
     in.ConcDose = p.ConcDose;
+    in.FeedDose = p.FeedDose;
     if (productIndex >= 0 && static_cast<size_t>(productIndex) < ProductWorkList.size()) {
         const ProductWork& w = ProductWorkList[productIndex];
         in.ProductName = TrimRight(w.Name);

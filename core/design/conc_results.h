@@ -29,12 +29,17 @@ struct VerdictLabel {
     VerdictColour Back = VerdictColour::White;
 };
 
+// The most characters the panel's cells show whole: a value cell and the dose cell.
+constexpr size_t SpeciesCaptionChars = 9;
+constexpr size_t DoseCaptionChars = 7;
+
 struct ConcVerdictInput {
     double SysRecoveryPct = 0; // of the project record
     bool FlowsDefined = false;
     bool ProductOK = false;
     std::string ProductName;
     double ConcDose = 0; // mg/L, of the project record
+    double FeedDose = 0; // mg/L, of the project record
     ScaleArray Limits{}; // the selected product's
     double RawFeedTemperature = 0;
     double ConcPH = 0;

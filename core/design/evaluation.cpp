@@ -27,6 +27,10 @@ void CalcSaturations(ScaleArray& result, const IonArray& ions, double pH, double
     result[ScaleCaPO4] = 0;
 }
 
+bool DoseRecommended(bool productOK, double concDose, double feedDose) {
+    return productOK && std::isfinite(concDose) && std::isfinite(feedDose);
+}
+
 LimitTests TestProductLimits(const ScaleArray& limits, const ScaleArray& sat, double concFe,
                              double ionicStrength) {
     LimitTests t;

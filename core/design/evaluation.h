@@ -34,6 +34,13 @@ inline bool JudgedBySDSI(double ionicStrength) {
     return ionicStrength >= IndexSplitIonicStrength;
 }
 
+// The one verdict on the selected product's dose that the concentrate window, the product
+// window's status and the report all give: the dose is advice only where the product meets all
+// its limits at the design point and both doses are numbers. Where it is not, each of them says
+// NoRecommendationText and shows no dose and no usage.
+bool DoseRecommended(bool productOK, double concDose, double feedDose);
+constexpr const char* NoRecommendationText = "No recommendation - check the design";
+
 // The nine saturation values of an ion set (mg/L) at a pH and temperature (deg C); sets
 // ConcIonicStrength.
 void CalcSaturations(ScaleArray& result, const IonArray& ions, double pH, double temperature);

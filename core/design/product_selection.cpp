@@ -1,8 +1,9 @@
 #include "core/design/product_selection.h"
 
-#include "platform/core/fixed_text.h"
-#include "core/water/units.h"
 #include "core/common/utilities.h"
+#include "core/design/evaluation.h"
+#include "core/water/units.h"
+#include "platform/core/fixed_text.h"
 
 namespace {
 // A bound's replacement text: either the bound with two decimals or a literal text.
@@ -137,7 +138,7 @@ ProductStatus ComputeProductStatus(const ProductStatusInput& in) {
     const std::string feedDose = FormatPattern(p.FeedDose, "##0.00");
     const std::string concDose = FormatPattern(p.ConcDose, "##0.00");
     const std::string head = name + " at " + recovery + "% recovery" + "\r\n";
-    if (in.ProductOK) {
+    if (DoseRecommended(in.ProductOK, p.ConcDose, p.FeedDose)) {
         out.Status = head + "Recommended FEED Dose: " + feedDose + " ppm, resulting in " +
                      concDose + " ppm in the Concentrate. " + usage;
         // The product passes its limits, yet the concentrate may still warn (iron, say):
@@ -149,11 +150,12 @@ ProductStatus ComputeProductStatus(const ProductStatusInput& in) {
             out.Status += "\r\n" + std::to_string(in.WarningCount) +
                           " warnings were found. See Warnings for details.";
     } else {
-        out.Status = head +
+        // The concentrate window's verdict, and no dose: a dose of a product that fails its
+        // limits is no recommendation, nor is the usage worked from it.
+        out.Status = head + NoRecommendationText + "." + "\r\n" +
                      "The product may not be suitable at this recovery. See Warnings for "
                      "details." +
-                     "\r\n" + "If used anyway the recommended Feed Dose is " + feedDose +
-                     " ppm resulting in " + concDose + " Conc ppm." + usage;
+                     "\r\n" + "Feed Flow: " + flowText;
         out.WarningsVisible = true;
     }
     if (!in.AcidNote.empty()) out.Status += "\r\n" + in.AcidNote;

@@ -18,9 +18,10 @@ std::string FileNameOnly(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A value row of the day-tank page: label in 58 columns, value in 10, unit in 12.
-void AddValueRow(std::string_view label, const std::string& value, std::string_view unit) {
-    AddLine(PadRight(label, 58) + PadRight(value, 10) + PadRight(unit, 12));
+// A value row of the day-tank page: label in 58 columns, value in 10 (with a blank before its
+// unit, fitted when wider), unit in 12.
+void AddValueRow(std::string_view label, double value, std::string_view unit) {
+    AddLine(PadRight(label, 58) + PadRight(FitNumber(value, 9), 10) + PadRight(unit, 12));
 }
 } // namespace
 
@@ -58,31 +59,27 @@ void AddDayTankPage(const ReportContext& ctx) {
     AddLine("Note: The dose and tank data is User input data.");
     AddLine("      It may not match the HYX Summary Data on Page 1.");
     AddLine("");
-    AddValueRow("Feed Dose: ", FormatNumber(v.FeedPpm), "ppm");
-    AddValueRow("Concentrate Dose: ", FormatNumber(v.ConcPpm), "ppm");
-    AddValueRow("System Feed Flow: ", FormatNumber(FlowFromInternal(v.Flow, FlowUnit)),
-                GetUnitName(3, FlowUnit));
+    AddValueRow("Feed Dose: ", v.FeedPpm, "ppm");
+    AddValueRow("Concentrate Dose: ", v.ConcPpm, "ppm");
+    AddValueRow("System Feed Flow: ", FlowFromInternal(v.Flow, FlowUnit), GetUnitName(3, FlowUnit));
     AddValueRow(PadRight("Mass Flow of " + DoseProductName + ":", 55),
-                FormatNumber(MassFromInternal(v.ProductPerDay, DoseMassUnit)),
+                MassFromInternal(v.ProductPerDay, DoseMassUnit),
                 GetUnitName(5, DoseMassUnit) + "/day");
     AddLine(PadRight(PadRight("% Active " + DoseProductName + ":", 55), 58) +
-            PadRight(FormatPattern(v.ActiveFraction, "percent"), 12));
-    AddValueRow("Dose Pump Rate: ", FormatNumber(FlowFromInternal(v.PumpRate, PumpFlowUnit)),
+            PadRight(FitPattern(v.ActiveFraction, "percent", 11), 12));
+    AddValueRow("Dose Pump Rate: ", FlowFromInternal(v.PumpRate, PumpFlowUnit),
                 GetUnitName(3, PumpFlowUnit));
-    AddValueRow("Day Tank Volume: ", FormatNumber(VolumeFromInternal(v.TankVolume, DoseVolumeUnit)),
+    AddValueRow("Day Tank Volume: ", VolumeFromInternal(v.TankVolume, DoseVolumeUnit),
                 GetUnitName(6, DoseVolumeUnit));
-    AddValueRow("Day Tank Volume: ", FormatNumber(v.TankDays), "Days storage");
+    AddValueRow("Day Tank Volume: ", v.TankDays, "Days storage");
     AddLine(PadRight("% Active in Day Tank  ", 58) +
-            PadRight(FormatPattern(v.DayTankFraction, "percent"), 12));
-    AddValueRow("Volume Water to Fill Day Tank:",
-                FormatNumber(VolumeFromInternal(v.WaterVolume, DoseVolumeUnit)),
+            PadRight(FitPattern(v.DayTankFraction, "percent", 11), 12));
+    AddValueRow("Volume Water to Fill Day Tank:", VolumeFromInternal(v.WaterVolume, DoseVolumeUnit),
                 GetUnitName(6, DoseVolumeUnit));
-    AddValueRow(
-        "Mass Chemical to Fill Day Tank:", FormatNumber(MassFromInternal(v.ChemMass, DoseMassUnit)),
-        GetUnitName(5, DoseMassUnit));
+    AddValueRow("Mass Chemical to Fill Day Tank:", MassFromInternal(v.ChemMass, DoseMassUnit),
+                GetUnitName(5, DoseMassUnit));
     AddValueRow("Volume Chemical to Fill Day Tank:",
-                FormatNumber(VolumeFromInternal(v.ChemVolume, DoseVolumeUnit)),
-                GetUnitName(6, DoseVolumeUnit));
+                VolumeFromInternal(v.ChemVolume, DoseVolumeUnit), GetUnitName(6, DoseVolumeUnit));
     if (ctx.PrintOptions[0]) {
         AddLine("");
         AddLine("");

@@ -36,16 +36,32 @@ void ToUsage(double grams, double& perDay, double& perYear) {
     }
 }
 
-std::string Fmt(double value, const char* pattern) {
-    return FormatPattern(value, pattern);
+size_t Characters(const std::string& s) {
+    size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// A number with its unit in a column of w characters, right- (R) or left-aligned (L). The
+// number keeps a blank to its neighbour: one wider than the rest of the column is fitted to
+// it, never cut or run into the next column.
+std::string FittedText(double value, const char* pattern, int w, const std::string& unit) {
+    const size_t room = static_cast<size_t>(w - 1) - Characters(unit);
+    return (pattern ? FitPattern(value, pattern, room) : FitNumber(value, room)) + unit;
+}
+std::string R(double value, const char* pattern, int w, const std::string& unit = "") {
+    return PadLeft(FittedText(value, pattern, w, unit), w);
+}
+std::string L(double value, const char* pattern, int w, const std::string& unit = "") {
+    return PadRight(FittedText(value, pattern, w, unit), w);
 }
 
 // Five stream columns of the ion table: R12 or R9 first, then R14, R14, R14, R15.
 std::string StreamColumns(int firstWidth, double raw, double treated, double avgFeed, double perm,
                           double conc, const char* pattern) {
-    return PadLeft(Fmt(raw, pattern), firstWidth) + PadLeft(Fmt(treated, pattern), 14) +
-           PadLeft(Fmt(avgFeed, pattern), 14) + PadLeft(Fmt(perm, pattern), 14) +
-           PadLeft(Fmt(conc, pattern), 15);
+    return R(raw, pattern, firstWidth) + R(treated, pattern, 14) + R(avgFeed, pattern, 14) +
+           R(perm, pattern, 14) + R(conc, pattern, 15);
 }
 
 std::string ProductName(int16_t index) {
@@ -70,18 +86,10 @@ std::string FeedwaterSentence(const ProjectData& p) {
     return p.FeedAnalysisName;
 }
 
-size_t Characters(const std::string& s) {
-    size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 void AddSaturationRow(const char* label, double raw, double treated, double conc, int k,
                       const char* pattern) {
-    AddLine(PadRight(label, 9) + PadLeft(Fmt(raw, pattern), 14) +
-                PadLeft(Fmt(treated, pattern), 14) + PadLeft(Fmt(conc, pattern), 14) +
-                PadLeft(Fmt(SatRatio[k], "percent"), 14),
+    AddLine(PadRight(label, 9) + R(raw, pattern, 14) + R(treated, pattern, 14) +
+                R(conc, pattern, 14) + R(SatRatio[k], "percent", 14),
             SatRatio[k] > 1.0);
 }
 } // namespace
@@ -147,29 +155,35 @@ void AddResultsPage(const ReportContext& ctx) {
         PadRight(p.ChemSelectionPending ? "Product recommendation:" : "Product Selection:", 28) +
             PadRight(ProductName(p.ProductIndex), 52),
         true, false, true);
-    AddLine(PadRight("Recommended Dose Rates:", 28) +
-            PadRight(Fmt(p.FeedDose, "#0.0") + " mg/l - Feed,", 26) +
-            PadLeft(Fmt(p.ConcDose, "##0.0") + " mg/l - Concentrate", 26));
-    AddLine(PadRight("Est. Product usage (100%):", 28) +
-            PadRight(Fmt(usage.ProductPerDay, "###,##0.00") + dayUnit, 30) +
-            PadLeft(Fmt(usage.ProductPerYear, "###,##0.0###") + yearUnit, 22));
+    if (DoseRecommended(ProductOK, p.ConcDose, p.FeedDose)) {
+        AddLine(PadRight("Recommended Dose Rates:", 28) +
+                L(p.FeedDose, "#0.0", 26, " mg/l - Feed,") +
+                R(p.ConcDose, "##0.0", 26, " mg/l - Concentrate"));
+        AddLine(PadRight("Est. Product usage (100%):", 28) +
+                L(usage.ProductPerDay, "###,##0.00", 30, dayUnit) +
+                R(usage.ProductPerYear, "###,##0.0###", 22, yearUnit));
+    } else {
+        // The concentrate window's verdict: no dose, and no usage worked from one.
+        AddLine(PadRight("Recommended Dose Rates:", 28) + PadRight(NoRecommendationText, 52));
+        AddLine(PadRight("Est. Product usage (100%):", 28) + PadRight("No data", 52));
+    }
     AddLine("");
 
     if (acid == 0) {
         AddLine(PadRight("No acid dosing was specified.", 30));
     } else {
         AddLine(PadRight("Est. Acid Dose (100%):", 28) + PadRight(GetChemicalName(acid), 30) +
-                PadLeft(Fmt(p.ChemDose[acid], "#,##0.0") + " ppm - Feed", 22));
+                R(p.ChemDose[acid], "#,##0.0", 22, " ppm - Feed"));
         AddLine(PadRight("pH Control Method: ", 28) + PadRight(phSentence, 40) +
-                PadLeft(Fmt(phValue, "##0.0#"), 12));
+                R(phValue, "##0.0#", 12));
         // A target the acid cannot reach is not reported as met.
         if (AcidTargetMissed(LastAcidControl))
             AddLine(PadRight(AcidStopCaption, 28) + PadRight(AcidStopSentence, 40) +
-                        PadLeft(Fmt(LastAcidControl.StopFeedPH, "##0.0#"), 12),
+                        R(LastAcidControl.StopFeedPH, "##0.0#", 12),
                     true);
         AddLine(PadRight("Est. Acid usage (100%):", 28) +
-                PadRight(Fmt(usage.AcidPerDay, "###,##0.00") + dayUnit, 30) +
-                PadLeft(Fmt(usage.AcidPerYear, "###,##0.0###") + yearUnit, 22));
+                L(usage.AcidPerDay, "###,##0.00", 30, dayUnit) +
+                R(usage.AcidPerYear, "###,##0.0###", 22, yearUnit));
     }
     AddLine("");
 
@@ -182,19 +196,18 @@ void AddResultsPage(const ReportContext& ctx) {
         AddLine(PadRight(sentence, 80));
     else
         AddLine(PadRight("Feedwater Type:", 23) + PadRight(sentence, 57));
-    auto flow = [](double internal) { return FormatNumber(FlowFromInternal(internal, FlowUnit)); };
-    AddLine(PadRight("Feedwater Flow:", 23) + PadRight(flow(p.FeedFlow), 17) +
-            PadRight("Concentrate Flow:", 20) + PadLeft(flow(p.ConcFlow), 20));
-    AddLine(PadRight("Permeate Flow:", 23) + PadRight(flow(p.PermFlow), 17) +
-            PadRight("Recycle Flow:", 20) + PadLeft(flow(p.RecycleFlow), 20));
-    AddLine(PadRight("System Recovery:", 23) +
-            PadRight(Fmt(p.SysRecoveryPct / 100, "percent"), 17) + PadRight("RO Recovery:", 20) +
-            PadLeft(Fmt(p.RORecoveryPct / 100, "percent"), 20));
+    auto flow = [](double internal) { return FlowFromInternal(internal, FlowUnit); };
+    AddLine(PadRight("Feedwater Flow:", 23) + L(flow(p.FeedFlow), nullptr, 17) +
+            PadRight("Concentrate Flow:", 20) + R(flow(p.ConcFlow), nullptr, 20));
+    AddLine(PadRight("Permeate Flow:", 23) + L(flow(p.PermFlow), nullptr, 17) +
+            PadRight("Recycle Flow:", 20) + R(flow(p.RecycleFlow), nullptr, 20));
+    AddLine(PadRight("System Recovery:", 23) + L(p.SysRecoveryPct / 100, "percent", 17) +
+            PadRight("RO Recovery:", 20) + R(p.RORecoveryPct / 100, "percent", 20));
     const double temperature = TemperatureFromInternal(GetStreamTemp(0), TemperatureUnit);
     AddLine(PadRight("Feed Temperature:", 23) +
-            PadRight(Fmt(temperature, "###.0") + (TemperatureUnit == 0 ? " F" : " C"), 17) +
+            L(temperature, "###.0", 17, TemperatureUnit == 0 ? " F" : " C") +
             PadRight("Membrane Rejection:", 20) +
-            PadLeft(Fmt((p.IonRejection[IonNa] + p.IonRejection[IonCl]) / 2, "percent"), 20));
+            R((p.IonRejection[IonNa] + p.IonRejection[IonCl]) / 2, "percent", 20));
     AddLine("");
 
     AddLine(PadRight("mg/l or ppm", 13) + PadLeft("Sys Feed", 10) + PadLeft("PreTreated", 14) +
@@ -231,9 +244,9 @@ void AddResultsPage(const ReportContext& ctx) {
             StreamColumns(14, GetStreamPH(RawFeedStream), GetStreamPH(TreatedFeedStream), avgFeedPH,
                           GetStreamPH(ProductStream), GetStreamPH(ConcentrateStream), "#0.00"));
     if (ctx.FeedBalanced) {
-        AddLine("Feed water Balanced with " + (ctx.NaAdded > 0
-                                                   ? Fmt(ctx.NaAdded, "#0.0") + " ppm Na"
-                                                   : Fmt(ctx.ClAdded, "#0.0") + " ppm Cl"));
+        AddLine("Feed water Balanced with " +
+                (ctx.NaAdded > 0 ? FitPattern(ctx.NaAdded, "#0.0", 20) + " ppm Na"
+                                 : FitPattern(ctx.ClAdded, "#0.0", 20) + " ppm Cl"));
     }
     AddLine(" ");
 

@@ -320,17 +320,54 @@ double profileDouble(const std::optional<std::string>& stored, double def) {
 }
 } // namespace
 
+namespace {
+// The pattern a named format stands for ("general number" has none and stays as it is).
+std::string_view namedPattern(std::string_view pattern) {
+    if (equalsNoCase(pattern, "scientific")) return "0.00E+00";
+    if (equalsNoCase(pattern, "percent")) return "0.00%";
+    if (equalsNoCase(pattern, "fixed")) return "0.00";
+    if (equalsNoCase(pattern, "standard")) return "#,##0.00";
+    return pattern;
+}
+
+size_t charCount(const std::string& s) {
+    size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// `text` when it fits `width` characters; else the value in scientific form with up to five
+// significant digits, as many as fit (times 100 with "%" for a percent); else asterisks across
+// the width.
+std::string fitted(double value, const std::string& text, bool percent, size_t width) {
+    if (charCount(text) <= width) return text;
+    for (int dec = 4; dec >= 0; --dec) {
+        std::string pattern = dec > 0 ? "0." + std::string(static_cast<size_t>(dec), '#') : "0";
+        pattern += percent ? "E+00%" : "E+00";
+        std::string s = FormatPattern(value, pattern);
+        const size_t e = s.find('E');
+        if (e > 0 && e != std::string::npos && s[e - 1] == decimalChar()) s.erase(e - 1, 1);
+        if (charCount(s) <= width) return s;
+    }
+    return std::string(width, '*');
+}
+} // namespace
+
+std::string FitPattern(double value, std::string_view pattern, size_t width) {
+    const std::string_view named = namedPattern(pattern);
+    const bool percent = !equalsNoCase(named, "general number") && parsePattern(named).percent;
+    return fitted(value, FormatPattern(value, pattern), percent, width);
+}
+
+std::string FitNumber(double value, size_t width) {
+    return fitted(value, FormatNumber(value), false, width);
+}
+
 std::string FormatPattern(double value, std::string_view pattern) {
     if (!std::isfinite(value)) return "";
     if (equalsNoCase(pattern, "general number")) return GeneralNumber(value);
-    if (equalsNoCase(pattern, "scientific"))
-        pattern = "0.00E+00";
-    else if (equalsNoCase(pattern, "percent"))
-        pattern = "0.00%";
-    else if (equalsNoCase(pattern, "fixed"))
-        pattern = "0.00";
-    else if (equalsNoCase(pattern, "standard"))
-        pattern = "#,##0.00";
+    pattern = namedPattern(pattern);
     Pattern pt = parsePattern(pattern);
     if (pt.scientific) {
         if (pt.percent) value *= 100;

@@ -33,6 +33,14 @@ std::string FormatNumber(double value);
 // when none are shown ("##0.#" of 12 gives "12."). NaN and infinities give "".
 std::string FormatPattern(double value, std::string_view pattern);
 
+// The pattern's text of a value for a column of `width` characters: the pattern's own text
+// when it fits; else the scientific form with up to five significant digits, as many as fit
+// ("1.9392E+30", "-4.7E+08", "5.3E+65%" for a percent); else asterisks across the width. A
+// column never shows a number cut to some of its digits, nor one that runs into its neighbour.
+std::string FitPattern(double value, std::string_view pattern, size_t width);
+// FormatNumber's text of a value, fitted to `width` characters the same way.
+std::string FitNumber(double value, size_t width);
+
 // The locale's general number form: the shortest text that reads back as exactly the same
 // double, no grouping, the locale's decimal separator; fixed notation from 1E-05 up to
 // 15 integer digits, otherwise scientific ("1.5E-07", "1E+20"). "" for NaN and infinities.

@@ -218,7 +218,8 @@ TEST_F(ChemicalsWindow, StatusShowsTheDoseOfTheSelectedProduct) {
     EXPECT_EQ(Projects[0].ProductIndex, 2);
     EXPECT_EQ(w.lblProdName->text(), "HYX 200");
     EXPECT_TRUE(w.lblStatus->text().startsWith(
-        "HYX 200 at 75% recovery\nThe product may not be suitable at this recovery."))
+        "HYX 200 at 75% recovery\nNo recommendation - check the design.\nThe product may not be "
+        "suitable at this recovery."))
         << w.lblStatus->text().toStdString();
     EXPECT_FALSE(w.btnWarnings->isHidden());
     w.btnWarnings->click();

@@ -36,6 +36,7 @@ struct DesignEntry {
     int PHMode = 0;        // 0 program selects, 1 feed pH, 2 conc pH, 3 conc LSI
     std::string Target;    // text typed into the target box of the mode
     int Pretreatment = -1; // -1 none, else the pretreatment box to tick
+    bool Save = true;      // false: entered only, not saved
 };
 
 inline std::map<int, std::string> BrackishIons() {
@@ -116,6 +117,7 @@ class SavedDesign : public WholeProgram {
         }
         chem.btnOk->click();
         Flush();
+        if (!d.Save) return;
 
         ScriptedFileDialogs files;
         files.choose(dir.file(d.Name + ".hyx"));

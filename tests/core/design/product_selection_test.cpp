@@ -154,10 +154,9 @@ TEST_F(ProductStatusTest, ProductFailingALimitPointsToTheWarnings) {
     in.WarningCount = 0;
     const ProductStatus s = ComputeProductStatus(in);
     EXPECT_EQ(s.Status,
-              "HYX 100 at 75% recovery\r\nThe product may not be suitable at this recovery. See "
-              "Warnings for details.\r\nIf used anyway the recommended Feed Dose is 2.95 ppm "
-              "resulting in 11.80 Conc ppm.\r\nEstimated Usage: 7.08 kgs/day. Feed Flow: 100.0 "
-              "m3/hr");
+              "HYX 100 at 75% recovery\r\nNo recommendation - check the design.\r\nThe "
+              "product may not be suitable at this recovery. See Warnings for details.\r\nFeed "
+              "Flow: 100.0 m3/hr");
     EXPECT_TRUE(s.WarningsVisible);
 }
 

@@ -190,6 +190,13 @@ TEST_F(ReportPages, DayTankPageValuesInTheirUnitsAndDisclaimer) {
     EXPECT_FALSE(ReportLines[22].Bold);
 }
 
+// A value wider than its 10 columns is shown whole in scientific form before its unit.
+TEST_F(ReportPages, DayTankValueWiderThanItsColumn) {
+    DoseValues.FeedPpm = 123456789012.0; // "123,456,789,012.0"
+    AddDayTankPage(ctx);
+    EXPECT_EQ(Written()[7], PadRight("Feed Dose: ", 58) + "1.235E+11" + Sp(1) + "ppm" + Sp(9));
+}
+
 // Which pages a print or the results text takes, in order; "P" page header, "R" results
 // page, "D" day-tank page, "|" a page break.
 TEST_F(ReportPages, SectionsGiveTheirPagesInOrder) {

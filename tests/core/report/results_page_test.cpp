@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class ResultsPage : public testing::Test {
         ClearLines();
         ProjectData& p = Projects[0];
         p.ProductIndex = 1;
+        ProductOK = true;
         p.ChemSelectionPending = false;
         p.FeedDose = 3;
         p.ConcDose = 12;
@@ -106,6 +108,50 @@ TEST_F(ResultsPage, ProductDosesAndUsage) {
     Projects[0].ProductIndex = 0;
     lines = Build();
     EXPECT_EQ(lines[1], "Product recommendation:" + Sp(5) + "None" + Sp(48));
+}
+
+// A product that fails its limits has no dose to recommend and no usage worked from one: the
+// page says so in the concentrate window's words.
+TEST_F(ResultsPage, ProductNotFitPrintsNoDose) {
+    ProductOK = false;
+    const std::vector<std::string> lines = Build();
+    EXPECT_EQ(lines[2],
+              "Recommended Dose Rates:" + Sp(5) + "No recommendation - check the design" + Sp(16));
+    EXPECT_EQ(lines[3], "Est. Product usage (100%):" + Sp(2) + "No data" + Sp(45));
+}
+
+// A value wider than its column is shown whole in scientific form, with a blank to its
+// neighbour, never cut to its last digits nor run into the next column.
+TEST_F(ResultsPage, ValuesWiderThanTheirColumns) {
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        const char* line;
+        size_t from;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"concentrate dose, R26 after its 19-character unit",
+         [] { Projects[0].ConcDose = 123456.7; }, "Recommended Dose Rates:", 54,
+         Sp(2) + "1E+05 mg/l - Concentrate"},
+        {"yearly usage, R22", [] { Projects[0].FeedFlow = 1e9; }, "Est. Product usage", 58,
+         Sp(6) + "9.4673E+10 mt/yr"}, // 1e9 m3/s x 3 mg/l x 86,400 s x 365.25 / 1e6
+        {"concentrate LSI, R14", [] { SatResult[ScaleLSI] = -472655629.922; }, "LSI", 37,
+         Sp(3) + "-4.7266E+08"},
+        {"percent of the limit, R14", [] { SatRatio[ScaleCaSO4] = 5.29583e61; }, "CaSO4", 51,
+         Sp(3) + "5.2958E+63%"},
+        {"concentrate ion, R15", [] { Streams[ConcentrateStream].IonConc[IonCl] = 2.5e13; },
+         "Chloride", 65, Sp(8) + "2.5E+13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.set();
+        Build();
+        const std::string line = Line(c.line);
+        ASSERT_EQ(line.size(), 80u);
+        EXPECT_EQ(line.substr(c.from, c.text.size()), c.text) << line;
+    }
 }
 
 TEST_F(ResultsPage, UsageFigures) {

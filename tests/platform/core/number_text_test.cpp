@@ -105,6 +105,43 @@ TEST(FormatPattern, PatternsTheWindowsUse) {
         EXPECT_EQ(FormatPattern(c.value, c.pattern), c.text) << c.pattern << " " << c.value;
 }
 
+// A number wider than its column keeps its magnitude in scientific form with the digits that
+// fit (five at most), never some of its digits; where not even that fits, the column shows
+// asterisks.
+TEST(FitPattern, NumbersWiderThanTheirColumn) {
+    LocaleGuard point('.', ',');
+    struct Case {
+        const char* pattern;
+        double value;
+        size_t width;
+        const char* text;
+    } cases[] = {
+        {"#0.0", 49.51, 5, "49.5"}, // fits: the pattern's own text
+        {"##,##0.00", 3053896.41, 12, "3,053,896.41"},
+        {"#0.0", 1.9392016198642800e30, 12, "1.9392E+30"},
+        {"##0.0", 2.33498e64, 7, "2.3E+64"},
+        {"##0.0", 2.33498e64, 6, "2E+64"},
+        {"####0.00", 2001526.13, 9, "2.002E+06"}, // halves away from zero
+        {"####0.00", 2000026.13, 9, "2E+06"},     // no trailing zeros, no lone separator
+        {"#0.000", -472525160.309, 8, "-4.7E+08"},
+        {"#0.000", -472525160.309, 7, "-5E+08"},
+        {"#0.0%", 5.29583e63, 13, "5.2958E+65%"},
+        {"percent", 1e8, 8, "1E+10%"},
+        {"#0.00", -472656000, 4, "****"},
+        {"general number", 123456789012.5, 8, "1.23E+11"},
+        {"#0.0", NAN, 3, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitPattern(c.value, c.pattern, c.width), c.text)
+            << c.pattern << " " << c.value << " in " << c.width;
+    // FormatNumber's text the same way; the locale's separator in the scientific form.
+    EXPECT_EQ(FitNumber(1234567, 12), "1,234,567.0");
+    EXPECT_EQ(FitNumber(1234567, 9), "1.235E+06");
+    EXPECT_EQ(FitNumber(1234567, 2), "**");
+    LocaleGuard comma(',', '.');
+    EXPECT_EQ(FitPattern(2001526.13, "####0.00", 9), "2,002E+06");
+}
+
 TEST(GeneralNumber, ShortestFormReadsBackExactly) {
     const FormatCase cases[] = {
         {0, "0"},

@@ -1,0 +1,143 @@
+// What the program prints as a recommendation is one: the report, the product window and the
+// concentrate window give the same verdict on the product, and every number they show is
+// readable whole in its column. Driven through the whole program as the engineer meets it.
+#include "platform/core/fixed_text.h"
+#include "platform/core/number_text.h"
+#include "platform/qt/grid.h"
+#include "reports/conc_window.h"
+#include "tests/shell/saved_design.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QTableWidget>
+
+#include <optional>
+
+namespace {
+using PrintedAdvice = SavedDesign;
+
+struct StrongBrine {
+    const char* name;
+    std::map<int, std::string> ions;
+    bool seawater;
+    const char* typedRecovery;
+};
+
+std::vector<StrongBrine> StrongBrines() {
+    std::map<int, std::string> seawater = SeawaterIons();
+    seawater[IonF] = "1.3"; // as natural seawater holds
+    return {{"seawater", seawater, true, "100"}, {"brackish", BrackishIons(), false, "99"}};
+}
+
+// A number as a column shows it: the locale's form, a trailing "%" allowed.
+std::optional<double> ColumnNumber(std::string text) {
+    if (!text.empty() && text.back() == '%') text.pop_back();
+    return ReadLocaleNumber(text);
+}
+
+std::string Column(const std::string& line, size_t from, size_t width) {
+    return PadFixed(line.size() > from ? line.substr(from) : std::string(), width);
+}
+
+// The report's tables: every column right-aligned behind a blank and readable as a number.
+void ExpectTableColumnsReadable(const std::vector<std::string>& lines) {
+    struct Table {
+        const char* firstLabel;
+        const char* lastLabel;
+        std::vector<size_t> widths; // after the label column
+        size_t labelWidth;
+    };
+    const Table tables[] = {
+        {"Calcium", "Aluminum", {12, 14, 14, 14, 15}, 11},
+        {"Bicarbonate", "CO2", {12, 14, 14, 14, 15}, 11},
+        {"TDS", "TDS", {14, 14, 14, 14, 15}, 9},
+        {"Ionic Strength", "Ionic Strength", {9, 14, 14, 14, 15}, 14},
+        {"pH ", "pH ", {14, 14, 14, 14, 15}, 9},
+        {"SDSI", "Iron", {14, 14, 14, 14}, 9},
+    };
+    for (const Table& t : tables) {
+        size_t i = 0;
+        while (i < lines.size() && lines[i].rfind(t.firstLabel, 0) != 0)
+            ++i;
+        ASSERT_LT(i, lines.size()) << t.firstLabel;
+        for (;; ++i) {
+            const std::string& line = lines[i];
+            size_t at = t.labelWidth;
+            for (size_t w : t.widths) {
+                const std::string col = Column(line, at, w);
+                SCOPED_TRACE(line);
+                EXPECT_EQ(col[0], ' ') << "a number runs into its neighbour: " << col;
+                EXPECT_TRUE(ColumnNumber(Trim(col)).has_value()) << "not readable: " << col;
+                at += w;
+            }
+            if (line.rfind(t.lastLabel, 0) == 0) break;
+        }
+    }
+}
+} // namespace
+
+// A brine no product is fit for: seawater at a typed 100 % (held at 99 %) and a brackish water
+// at 99 %. Every window and the report say "No recommendation", none prints a dose or a usage
+// as advice, and every number of the report and the concentrate window is whole in its column.
+TEST_F(PrintedAdvice, NoDoseIsPrintedForAProductThatIsNotFit) {
+    for (const StrongBrine& b : StrongBrines()) {
+        SCOPED_TRACE(b.name);
+        if (State.ProjectDirty) boxes.answer(MsgResult::No); // "Save Changes"
+        Menu("menuFileNew");
+        DesignEntry d;
+        d.Name = b.name;
+        d.Ions = b.ions;
+        d.Seawater = b.seawater;
+        d.SysRecovery = b.typedRecovery;
+        d.Save = false;
+        EnterDesign(d);
+        ASSERT_DOUBLE_EQ(Projects[0].SysRecoveryPct, 99);
+
+        const std::vector<std::string> lines = ReportLines();
+        EXPECT_EQ(LineStarting(lines, "Recommended Dose Rates:"),
+                  PadFixed("Recommended Dose Rates:", 28) +
+                      PadFixed("No recommendation - check the design", 52));
+        EXPECT_EQ(LineStarting(lines, "Est. Product usage"),
+                  PadFixed("Est. Product usage (100%):", 28) + PadFixed("No data", 52));
+        ExpectTableColumnsReadable(lines);
+
+        const std::string status = Chemicals().lblStatus->text().toStdString();
+        EXPECT_NE(status.find("\nNo recommendation - check the design.\n"), std::string::npos)
+            << status;
+        EXPECT_EQ(status.find("ecommended"), std::string::npos) << status;
+        EXPECT_EQ(status.find("ppm"), std::string::npos) << "no dose: " << status;
+
+        Menu("menuResultsConc");
+        dlgConc& w = forms::Get<dlgConc>();
+        EXPECT_EQ(w.lblChemHYX->text(), "No recommendation - check the design");
+        EXPECT_EQ(w.lblConcPPM->text(), "No data");
+        // Every value of the window is whole in its cell and reads as the number it is.
+        std::vector<std::pair<QString, double>> cells; // text, room in pixels
+        for (Grid* g : w.gridIons)
+            for (int r = 0; r < g->rowCount(); ++r)
+                for (int c = 0; c < g->columnCount(); ++c)
+                    if (QTableWidgetItem* item = g->item(r, c))
+                        cells.emplace_back(item->text(), g->columnWidth(c) - 4.0);
+        std::vector<QLabel*> labels{w.lblText[2]};
+        for (int k = 0; k < 4; ++k)
+            labels.insert(labels.end(), {w.txtTDS[k], w.txtIons[k], w.txtCACO3[k]});
+        for (auto* pair : {&w.txtBaSO4Sat, &w.txtCaF2Sat, &w.txtCaSO4Sat, &w.txtSiO2Sat,
+                           &w.txtSrSO4Sat, &w.txtLSI, &w.txtSDSI, &w.txtFeSat})
+            labels.insert(labels.end(), pair->begin(), pair->end());
+        for (QLabel* l : labels) {
+            const QFontMetricsF metrics(l->font());
+            EXPECT_LE(metrics.horizontalAdvance(l->text()), l->width())
+                << "cut: " << l->text().toStdString();
+            EXPECT_TRUE(ColumnNumber(l->text().toStdString()).has_value())
+                << l->text().toStdString();
+        }
+        const QFontMetricsF gridMetrics(w.gridIons[0]->font());
+        for (const auto& [text, room] : cells) {
+            if (text.isEmpty()) continue;
+            EXPECT_LE(gridMetrics.horizontalAdvance(text), room) << "cut: " << text.toStdString();
+            EXPECT_TRUE(ColumnNumber(text.toStdString()).has_value()) << text.toStdString();
+        }
+        w.btnOk->click();
+        Flush();
+    }
+}
