@@ -468,7 +468,7 @@ void dlgFeed::SaveData() {
         SetStreamTemp(s, T);
     FeedTemperature = T;
     SetStreamSS(AppliedFeedStream, 0.0);
-    const std::string name = PadFixed(S(txtStreamName->text()), 30);
+    const std::string name = PadFixed(StoredAnalysisName(S(txtStreamName->text())), 30);
     SetStreamName(AppliedFeedStream, name);
     Projects[0].StreamCopy[0].Name = name;
     if (GetStreamTDS(AppliedFeedStream) > 0) State.FeedEntered = true;
@@ -725,7 +725,7 @@ void dlgFeed::btnLoad_Click() {
 }
 
 void dlgFeed::btnSave_Click() {
-    SetStreamName(WorkingFeedStream, S(txtStreamName->text()));
+    SetStreamName(WorkingFeedStream, StoredAnalysisName(S(txtStreamName->text())));
     SetStreamPH(WorkingFeedStream, boxPH());
     SetStreamTemp(WorkingFeedStream, boxTemperature());
     SetStreamPressure(WorkingFeedStream, 0.0);

@@ -431,7 +431,7 @@ void dlgConc::btnSave_Click() {
     if (path.empty()) return; // cancelled: nothing changes
     // The file carries the typed name; the stream keeps it only once the file is written.
     const std::string previousName = GetStreamName(ConcentrateStream);
-    SetStreamName(ConcentrateStream, editConc->text().toStdString());
+    SetStreamName(ConcentrateStream, StoredAnalysisName(editConc->text().toStdString()));
     std::string refusal;
     if (!WriteStreamFile(ConcentrateStream, path, &refusal)) {
         SetStreamName(ConcentrateStream, previousName);

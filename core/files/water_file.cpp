@@ -74,6 +74,12 @@ std::string WaterValuesRefusal(const StreamInfo& s) {
     return joined(why);
 }
 
+std::string StoredAnalysisName(std::string name) {
+    for (char& c : name)
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    return name;
+}
+
 void ShowWaterFileFailure(const std::string& title, const std::string& refusal, const char* plain) {
     if (refusal.empty())
         ShowBox(title, plain, MsgButtons::OK, MsgIcon::None);
@@ -99,9 +105,7 @@ bool ReadStreamFile(int stream, const std::string& path, std::string* refusal) {
 
     // Everything is read and checked before the stream changes.
     StreamInfo read = Streams[stream];
-    read.Name = ReadIniString(file, "STREAM", "Name", "");
-    for (char& c : read.Name)
-        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    read.Name = StoredAnalysisName(ReadIniString(file, "STREAM", "Name", ""));
     read.Temperature = ReadIniDouble(file, "STREAM", "Temperature", 20.0);
     read.pH = ReadIniDouble(file, "STREAM", "pH", 7.0);
     read.SDI = ReadIniDouble(file, "STREAM", "SDI", 0.0);

@@ -8,8 +8,8 @@
 // Fills stream (0..8) from the file. False, changing nothing, for a stream outside 0..8 or a
 // file that is missing or cannot be read. Missing keys read as their defaults; a value that is
 // not a finite number reads as 0. A file holding no key of a water analysis at all, or a value
-// WaterValuesRefusal names, is refused too, with the reason in refusal when given. Characters the writer refuses in the name (CR, LF, NUL)
-// read as blanks.
+// WaterValuesRefusal names, is refused too, with the reason in refusal when given. The name is
+// read through StoredAnalysisName.
 bool ReadStreamFile(int stream, const std::string& path, std::string* refusal = nullptr);
 
 // Writes stream (0..8) into the file, replacing its keys and keeping anything else in it.
@@ -24,6 +24,10 @@ bool WriteStreamFile(int stream, const std::string& path, std::string* refusal =
 // HCO3 and pH disagree, so they are held only to what any stored number may be. The pH keeps
 // to its scale, the temperature to WaterTemperatureInRange (stated in TemperatureUnit).
 std::string WaterValuesRefusal(const StreamInfo& s);
+
+// An analysis name as the files keep it and read it back: a line break or NUL (a pasted name
+// keeps its CR LF) becomes a blank. The windows store the names they take through it.
+std::string StoredAnalysisName(std::string name);
 
 // Tells the engineer why a water-analysis file was not read or written: the refusal when there
 // is one, else the plain failure text.

@@ -2,10 +2,15 @@
 // program writes, its own Load takes back, and what it cannot keep it refuses with a message
 // that names the value.
 #include "core/water/streams.h"
+#include "platform/core/fixed_text.h"
 #include "reports/conc_window.h"
 #include "tests/shell/saved_design.h"
 
+#include <QApplication>
+#include <QClipboard>
+
 #include <filesystem>
+#include <functional>
 
 namespace {
 class WaterFiles : public SavedDesign {
@@ -20,6 +25,11 @@ class WaterFiles : public SavedDesign {
         files.choose(path);
         OpenFeed().btnLoad->click();
         Flush();
+    }
+    static void Paste(QLineEdit* box, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        box->selectAll();
+        box->paste();
     }
 };
 
@@ -86,3 +96,54 @@ INSTANTIATE_TEST_SUITE_P(Designs, ConcentrateFile, testing::Range<size_t>(0, Bri
                          [](const testing::TestParamInfo<size_t>& info) {
                              return std::string(BrineCases()[info.param].name);
                          });
+
+// A name pasted with its line break (the box keeps CR LF) is stored with blanks for the breaks,
+// as a water file reads it back: both windows save it, and it loads again.
+TEST_F(WaterFiles, PastedNameWithALineBreakIsStoredWithBlanks) {
+    EnterDesign(AtRecovery("pasted", BrackishIons(), false, "75"));
+    const struct {
+        const char* window;
+        std::function<std::pair<QLineEdit*, QPushButton*>()> open;
+        const char* pasted;
+        const char* stored;
+    } cases[] = {
+        {"feed",
+         [this] {
+             dlgFeed& w = OpenFeed();
+             return std::make_pair(w.txtStreamName, w.btnSave);
+         },
+         "Well\r\n7", "Well  7"},
+        {"concentrate",
+         [this] {
+             dlgConc& w = Concentrate();
+             return std::make_pair(w.editConc, w.btnSave);
+         },
+         "Brine\r\nline 2", "Brine  line 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const auto [nameBox, save] = c.open();
+        Paste(nameBox, c.pasted);
+        ASSERT_EQ(nameBox->text(), c.pasted);
+        const std::string path = dir.file(std::string(c.window) + ".h2o");
+        {
+            ScriptedFileDialogs files;
+            files.choose(path);
+            save->click();
+        }
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        EXPECT_NE(ReadBytes(path).find(std::string("\r\nName=") + c.stored + "\r\n"),
+                  std::string::npos)
+            << ReadBytes(path);
+        LoadIntoFeed(path);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        EXPECT_EQ(Feed().txtStreamName->text().toStdString(), c.stored);
+    }
+    // The concentrate keeps the name it was saved with; the feed's, applied with OK, is stored
+    // as the file holds it.
+    EXPECT_EQ(GetStreamName(ConcentrateStream), "Brine  line 2");
+    Paste(OpenFeed().txtStreamName, "Well\r\n7");
+    Feed().btnOk->click();
+    Flush();
+    EXPECT_EQ(TrimRight(Projects[0].FeedAnalysisName), "Well  7");
+}
