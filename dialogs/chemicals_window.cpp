@@ -324,8 +324,9 @@ void dlgChemicals::LoadFormData() {
             lstChem->addItem(Q(Products[i].ChemName));
         if (lstChem->count() > 0) {
             if (p.ProductIndex == 0) {
+                // The first product is the selection, stored once there is a design to store.
                 lstChem->setCurrentRow(0);
-                p.ProductIndex = 1;
+                if (State.FeedApplied) p.ProductIndex = 1;
             } else if (p.ProductIndex >= 1 && p.ProductIndex <= lstChem->count()) {
                 lstChem->setCurrentRow(p.ProductIndex - 1);
             }
@@ -340,9 +341,18 @@ void dlgChemicals::LoadFormData() {
         TextHardness->setText(Q(DefaultNumberText(p.ResidualHardness)));
         enableHardness();
     }
-    CheckandAssignData();
+    storeShownChoices();
     NoChange = true;
     btnApply->setEnabled(false);
+}
+
+// Without an applied feed there is no design to store the choices in: the window shows the
+// record and says what is missing; the engineer's own changes still apply.
+void dlgChemicals::storeShownChoices() {
+    if (State.FeedApplied)
+        CheckandAssignData();
+    else
+        DisplayStatusValues();
 }
 
 void dlgChemicals::showChoices() {
@@ -372,7 +382,7 @@ void dlgChemicals::showChoices() {
 
 void dlgChemicals::UpdateFormData() {
     showChoices();
-    CheckandAssignData();
+    storeShownChoices();
     NoChange = true;
     btnApply->setEnabled(false);
 }
@@ -460,6 +470,7 @@ void dlgChemicals::DisplayStatusValues() {
     in.MassUnit = MassUnit;
     in.FlowUnit = FlowUnit;
     if (AcidTargetMissed(LastAcidControl)) in.AcidNote = AcidTargetMissedStatus(LastAcidControl);
+    in.HasFeed = DesignHasFeed();
     const ProductStatus s = ComputeProductStatus(in);
     setStatusLabel(lblAcidUsage, s.AcidUsage);
     btnWarnings->setVisible(WarningCount != 0);

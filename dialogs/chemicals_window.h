@@ -96,6 +96,8 @@ class dlgChemicals : public Form {
     bool checkAndRecalc();
     // Steps 1 to 5 of the refresh: pH mode, targets, acid and the enabled states they give.
     void showChoices();
+    // The load's and refresh's store of what they show.
+    void storeShownChoices();
     // Sets the box and spin button of each mode enabled exactly for `mode`.
     void enableModeBoxes(int mode);
     // The enabled states the acid choice gives (no acid: every pH option and box disabled).

@@ -1,14 +1,15 @@
 #include "core/design/conc_results.h"
 
-#include "core/water/carbonate.h"
+#include "core/common/utilities.h"
+#include "core/design/design_calc.h"
 #include "core/design/design_state.h"
 #include "core/design/design_views.h"
-#include "platform/core/fixed_text.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
+#include "core/water/carbonate.h"
 #include "core/water/saturation.h"
 #include "core/water/streams.h"
-#include "core/common/utilities.h"
+#include "platform/core/fixed_text.h"
 
 ScaleArray SatRatio{};
 std::array<bool, ScaleKindCount> WarnFlags{};
@@ -146,4 +147,20 @@ void DisplayConcResults(int16_t productIndex) {
     ConcIonicStrength = v.IonicStrength;
     LastConcVerdict = v;
     Views().ShowConcVerdict(v);
+}
+
+void ClearCalculationResults() {
+    for (IonArray* ions : {&FeedIons, &PermIons, &ConcIons, &RecycleIons, &AvgFeedIons})
+        ions->fill(0);
+    AvgFeedTDS = 0;
+    MassBalanceWarn = false;
+    LastAcidControl = AcidControlOutcome{};
+    SatResult.fill(0);
+    ConcIonicStrength = 0;
+    ProductOK = false;
+    SatRatio.fill(0);
+    WarnFlags.fill(false);
+    WarningCount = 0;
+    WarningsPresent = false;
+    LastConcVerdict = ConcVerdict{};
 }

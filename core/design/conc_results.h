@@ -77,3 +77,7 @@ void DisplayConcResults(int16_t productIndex);
 
 // The verdict DisplayConcResults last computed, for a window that loads to show it.
 extern ConcVerdict LastConcVerdict;
+
+// Every result of the calculation back to none: the mass balance's ion sets, the acid control,
+// the concentrate's verdict and the product test. A new project shows nothing of another design.
+void ClearCalculationResults();

@@ -117,10 +117,14 @@ std::string AcidTargetMissedStatus(const AcidControlOutcome& o) {
            ".";
 }
 
+bool DesignHasFeed() {
+    return GetStreamTDS(RawFeedStream) > 0;
+}
+
 AcidControlOutcome CalcStreams() {
     ProjectData& p = Projects[0];
     LastAcidControl = AcidControlOutcome{};
-    if (GetStreamTDS(RawFeedStream) == 0) {
+    if (!DesignHasFeed()) {
         CopyStream(RawFeedStream, SoftenedFeedStream);
         CopyStream(RawFeedStream, TreatedFeedStream);
         return LastAcidControl;

@@ -37,6 +37,10 @@ constexpr const char* AcidStopSentence = "The acid stops at a feed pH of: ";
 // they dose no acid and report TargetReached false.
 AcidControlOutcome CalcAcidDose();
 
+// The design has a feedwater: the applied analysis holds ions. Without one nothing is calculated
+// and no product dose is recommended.
+bool DesignHasFeed();
+
 // The whole chain. It runs on every call: its result depends only on the raw feed, the working
 // flows and the project record, never on whether the project was saved.
 AcidControlOutcome CalcStreams();

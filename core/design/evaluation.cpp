@@ -1,10 +1,11 @@
 #include "core/design/evaluation.h"
 
-#include "core/water/carbonate.h"
+#include "core/design/design_calc.h"
 #include "core/design/design_state.h"
 #include "core/design/product_database.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
+#include "core/water/carbonate.h"
 #include "core/water/saturation.h"
 
 #include <cmath>
@@ -145,6 +146,12 @@ void EvaluateProduct(int16_t idx) {
 
     p.ProductIndex = idx;
     p.ProductIndex2 = 0;
+    // An empty concentrate needs no product: no dose, not even the minimum, without a feed.
+    if (!DesignHasFeed()) {
+        ProductOK = false;
+        p.ConcDose = p.FeedDose = 0;
+        return;
+    }
     p.ConcDose = CalcProductDose(p.ProductIndex);
     double R = p.SysRecoveryPct / 100;
     if (!(R > 0 && R < 1)) R = 0.75;

@@ -184,6 +184,20 @@ void SaveFlowsData(const FlowsEntry& entry) {
     // The estimate left CO2, pH and the ion balance to this store.
     CompleteProductSets();
 
+    SetStreamFlowsFromRecord(p);
+    for (int s : {ProductStream, ConcentrateStream, RecycleStream, NetROFeedStream})
+        p.StreamCopy[s] = Streams[s];
+
+    p.FeedIons = FeedIons;
+    p.PermIons = PermIons;
+    p.ConcIons = ConcIons;
+    p.RecycleIons = RecycleIons;
+    p.AvgFeedTDS = AvgFeedTDS;
+    p.MassBalanceWarn = MassBalanceWarn;
+    StoreMembrane(p, entry.NominalRejection, entry.DesignFlux);
+}
+
+void SetStreamFlowsFromRecord(ProjectData& p) {
     SetStreamFlow(ProductStream, p.PermFlow);
     SetStreamFlow(ConcentrateStream, p.ConcFlow);
     SetStreamFlow(RecycleStream, p.RecycleFlow);
@@ -191,24 +205,18 @@ void SaveFlowsData(const FlowsEntry& entry) {
     SetStreamFlow(RawFeedStream, p.FeedFlow);
     SetStreamFlow(TreatedFeedStream, p.FeedFlow);
     SetStreamFlow(AppliedFeedStream, p.FeedFlow);
-    for (int s : {ProductStream, ConcentrateStream, RecycleStream, NetROFeedStream})
-        p.StreamCopy[s] = Streams[s];
-    p.StreamCopy[RawFeedStream].Flow = Streams[RawFeedStream].Flow;
-    p.StreamCopy[TreatedFeedStream].Flow = Streams[TreatedFeedStream].Flow;
+    for (int s : {ProductStream, ConcentrateStream, RecycleStream, NetROFeedStream, RawFeedStream,
+                  TreatedFeedStream})
+        p.StreamCopy[s].Flow = Streams[s].Flow;
+}
 
-    p.FeedIons = FeedIons;
-    p.PermIons = PermIons;
-    p.ConcIons = ConcIons;
-    p.RecycleIons = RecycleIons;
+void StoreMembrane(ProjectData& p, double nominalRejection, double designFlux) {
     for (int i = 0; i < IonCount; ++i)
         p.IonRejection[i] = Ions[i].Rejection;
-    p.AvgFeedTDS = AvgFeedTDS;
-    p.MassBalanceWarn = MassBalanceWarn;
-
     p.Membrane.Type = 0;
     p.Membrane.Name = PadFixed(MembraneNames[0], 40);
-    p.DesignFlux = entry.DesignFlux;
+    p.DesignFlux = designFlux;
     p.Membrane.DesignFlux = p.DesignFlux;
-    p.Membrane.NaClRejection = entry.NominalRejection;
-    p.NominalRejection = entry.NominalRejection;
+    p.Membrane.NaClRejection = nominalRejection;
+    p.NominalRejection = nominalRejection;
 }

@@ -80,3 +80,9 @@ struct FlowsEntry {
 // recoveries, the ion sets of the last estimate (with CO2, pH and ion balance), the stream
 // flows, the rejections in the ion table, the membrane and its nominal rejection.
 void SaveFlowsData(const FlowsEntry& entry);
+
+// The streams' flows from the record's flows, in the streams and the record's copies of them.
+void SetStreamFlowsFromRecord(ProjectData& p);
+// The design's membrane with its nominal rejection and design flux, and the per-ion rejections
+// of the ion table as the ones in force.
+void StoreMembrane(ProjectData& p, double nominalRejection, double designFlux);

@@ -127,6 +127,11 @@ ProductStatus ComputeProductStatus(const ProductStatusInput& in) {
     }
     out.WarningsVisible = in.WarningCount != 0;
 
+    if (!in.HasFeed) {
+        out.StatusChanged = true;
+        out.Status = "No feedwater applied yet. More data must be entered.";
+        return out;
+    }
     if (p.ChemSelectionPending) return out;
     out.StatusChanged = true;
     if (p.ProductIndex == 0) {

@@ -33,6 +33,7 @@ struct ProductStatusInput {
     int16_t MassUnit = 0;
     int16_t FlowUnit = 0;
     std::string AcidNote; // the acid's concentrate target not reached: said on its own line
+    bool HasFeed = true;  // false: no feedwater applied, nothing to recommend
 };
 struct ProductStatus {
     bool StatusChanged = false; // false: the status line keeps its text

@@ -155,7 +155,12 @@ void AddResultsPage(const ReportContext& ctx) {
         PadRight(p.ChemSelectionPending ? "Product recommendation:" : "Product Selection:", 28) +
             PadRight(ProductName(p.ProductIndex), 52),
         true, false, true);
-    if (DoseRecommended(ProductOK, p.ConcDose, p.FeedDose)) {
+    if (!DesignHasFeed()) {
+        // Nothing to recommend for: no dose, and no usage worked from one.
+        AddLine(PadRight("Recommended Dose Rates:", 28) +
+                PadRight("none - no feedwater applied yet", 52));
+        AddLine(PadRight("Est. Product usage (100%):", 28) + PadRight("No data", 52));
+    } else if (DoseRecommended(ProductOK, p.ConcDose, p.FeedDose)) {
         AddLine(PadRight("Recommended Dose Rates:", 28) +
                 L(p.FeedDose, "#0.0", 26, " mg/l - Feed,") +
                 R(p.ConcDose, "##0.0", 26, " mg/l - Concentrate"));

@@ -198,20 +198,23 @@ TEST_F(ProjectCommands, NewProjectStartsFromTheDefaultFeedAndClearedFlags) {
     ASSERT_TRUE(NewProject());
     EXPECT_TRUE(messages.shown().empty()); // nothing changed since the save: no question
 
-    // The default feed analysis, in the record and (restored from it) in the streams.
+    // The default feed analysis at the default flow, in the record and (restored from it) in
+    // the streams.
     for (const StreamInfo* feed : {&Projects[0].StreamCopy[0], &Streams[0]}) {
         EXPECT_EQ(feed->Name, PadFixed("Custom File", 30));
         EXPECT_EQ(feed->pH, 7.0);
         EXPECT_EQ(feed->Temperature, 25.0);
         EXPECT_EQ(feed->SDI, 4.0);
         EXPECT_EQ(feed->SS, 1.0);
-        EXPECT_EQ(feed->Flow, 0.0);
+        EXPECT_DOUBLE_EQ(feed->Flow, 10.0 / 3600);
         EXPECT_EQ(feed->IonConc, IonArray{});
     }
     EXPECT_EQ(FeedTemperature, 25.0);
+    // The membrane's own rejections, none of the project before.
     EXPECT_EQ(Projects[0].IonRejection[IonNa], 0.9925);
     EXPECT_EQ(Projects[0].IonRejection[IonCl], 0.9925);
-    EXPECT_EQ(Projects[0].IonRejection[IonCa], 0.5); // the reset keeps the others
+    EXPECT_EQ(Projects[0].IonRejection[IonCa], 0.9977);
+    EXPECT_EQ(Projects[0].NominalRejection, 0.9925);
     EXPECT_EQ(Ions[IonNa].Rejection, 0.9925);
     EXPECT_EQ(DefaultConcLSI, 2.0);
     EXPECT_EQ(Projects[0].UnitTemperature, 0);

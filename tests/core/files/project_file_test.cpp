@@ -88,8 +88,6 @@ class ProjectFileTest : public testing::Test {
 };
 
 TEST_F(ProjectFileTest, FreshProjectBytesFollowTheLayout) {
-    // The record starts all zero and a reset keeps the membrane's name; give it the table's.
-    Projects[0].Membrane = Membranes[0];
     const std::string b = Encode(Projects[0]);
     ASSERT_EQ(b.size(), FreshSize);
     ASSERT_EQ(FreshSize, 17927u);
@@ -113,7 +111,8 @@ TEST_F(ProjectFileTest, FreshProjectBytesFollowTheLayout) {
     EXPECT_EQ(F64At(b, P + 40), 75.0);
     EXPECT_EQ(F64At(b, P + 48), 75.0);
     EXPECT_EQ(F64At(b, P + 56), Membranes[0].DesignFlux);
-    EXPECT_EQ(F64At(b, P + 64), 1.0);
+    // The nominal rejection a new project's flows window shows.
+    EXPECT_EQ(F64At(b, P + 64), 0.9925);
 
     // Membrane: type, fixed 40-character name, rejection, reserved, flux, reserved.
     EXPECT_EQ(I16At(b, P + 72), 0);
