@@ -612,7 +612,8 @@ void dlgFeed::checkAndStore() {
     // A TDS, pH or temperature typed and stored before its box was left is taken as leaving
     // the box takes it. The TDS goes first: the carbonate refresh rewrites its box.
     if (TdsBoxChanged) ScaleToTDS();
-    holdTemperatureInRange();
+    holdBoxInRange(0);
+    holdBoxInRange(1);
     if (carbonateShown_ != carbonateInputs()) refreshCarbonate();
     const double pH = boxPH();
     // Every window that needs the design applies the feed again: one warning per user action.
@@ -839,24 +840,10 @@ void dlgFeed::editText_MouseDown(int) {
 
 void dlgFeed::editText_LostFocus(int index) {
     if (index == 2 && TdsBoxChanged) ScaleToTDS();
-    if (index == 0) {
-        // The range guards what is typed: the box's text as the engineer sees it.
-        const double pH = ParseNumber(S(editText[0]->text()));
-        if (pH < 2 || pH > 13) {
-            ShowBox(ProgramTitle,
-                    "The Feed pH must be between 2 and 13\r\n\r\npH 7.0 will be assumed!",
-                    MsgButtons::OK, MsgIcon::None);
-            editText[0]->setText(Q(FormatPattern(7, "0.0")));
-            refreshCarbonate();
-            focusBack(editText[0]);
-        } else {
-            refreshCarbonate();
-        }
-    }
-    if (index == 1) {
-        const bool held = !holdTemperatureInRange();
+    if (index == 0 || index == 1) {
+        const bool held = !holdBoxInRange(index);
         refreshCarbonate();
-        if (held) focusBack(editText[1]);
+        if (held) focusBack(editText[index]);
     }
 }
 
@@ -868,13 +855,17 @@ void dlgFeed::focusBack(QLineEdit* box) {
     });
 }
 
-// The temperature the window would store is one a water can have, or it is replaced with a
-// message, as the pH box's is. False when it was replaced.
-bool dlgFeed::holdTemperatureInRange() {
-    const std::string why = FeedTemperatureRefusal(boxTemperature(), boxUnit());
+// The pH (index 0) or temperature (1) box holds a value the box takes, or it is replaced with a
+// message: what leaving the box does, and what Apply and OK do before they store. The pH is
+// judged by the box's text as the engineer sees it. False when the value was replaced.
+bool dlgFeed::holdBoxInRange(int index) {
+    const std::string why = index == 0 ? FeedPHRefusal(ParseNumber(S(editText[0]->text())))
+                                       : FeedTemperatureRefusal(boxTemperature(), boxUnit());
     if (why.empty()) return true;
     ShowBox(ProgramTitle, why, MsgButtons::OK, MsgIcon::None);
-    editText[1]->setText(Q(WriteFeedTemperatureBox(AssumedFeedTemperature, boxUnit())));
+    editText[index]->setText(Q(index == 0
+                                   ? FormatPattern(AssumedFeedPH, "0.0")
+                                   : WriteFeedTemperatureBox(AssumedFeedTemperature, boxUnit())));
     return false;
 }
 

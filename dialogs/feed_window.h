@@ -123,7 +123,7 @@ class dlgFeed : public Form {
     double carbonateTemperature() const;
     void refreshCarbonate();
     void focusBack(QLineEdit* box);
-    bool holdTemperatureInRange();
+    bool holdBoxInRange(int index);
     bool formDataLoaded_ = false;
     // The window shows the small balanced water of an empty analysis that nobody entered.
     bool placeholderShown_ = false;

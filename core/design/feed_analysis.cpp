@@ -160,6 +160,11 @@ double ReadFeedPHBox(const std::string& text) {
     return ShownToInternal(FeedPHShown, text, 0, SamePH);
 }
 
+std::string FeedPHRefusal(double pH) {
+    if (pH >= 2 && pH <= 13) return std::string();
+    return "The Feed pH must be between 2 and 13\r\n\r\npH 7.0 will be assumed!";
+}
+
 double CarbonatePH(std::optional<double> pHBox) {
     return pHBox.value_or(7.5);
 }

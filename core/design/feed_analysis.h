@@ -84,6 +84,10 @@ extern ShownValue FeedPHShown;
 std::string WriteFeedPHBox(double pH);
 std::optional<double> ExactFeedPH(const std::string& text);
 double ReadFeedPHBox(const std::string& text);
+// A pH the box does not take (outside 2 to 13, as the box's text reads) is replaced by 7: the
+// message that says so, "" for a pH the box takes.
+constexpr double AssumedFeedPH = 7;
+std::string FeedPHRefusal(double pH);
 
 // The carbonate rows' inputs from the pH and temperature boxes (nullopt: not a number): pH 7.5
 // and 20 in the display unit by default; converted to deg C unless the unit is deg C already.

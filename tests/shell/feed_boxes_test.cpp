@@ -163,3 +163,81 @@ void PrintTo(const TypedBox& c, std::ostream* os) {
 INSTANTIATE_TEST_SUITE_P(PHTemperatureAndTDS, FeedBoxStore,
                          ::testing::Values(TypedBox{0, "8.4"}, TypedBox{1, "104"},
                                            TypedBox{2, "2000"}));
+
+// A pH or temperature outside its box's range, typed and stored by a command while the box still
+// has the focus, is held to the range with the message leaving the box gives: the design stores
+// the assumed value, and the project still saves and opens again. A changed ion first leaves the
+// feed unapplied, so that every command that needs the design applies it.
+struct RangeRoute {
+    const char* Name;
+    const char* Menu; // nullptr: the feed window's OK
+};
+class FeedBoxRange : public SavedDesign, public ::testing::WithParamInterface<RangeRoute> {};
+
+TEST_P(FeedBoxRange, StoreWithoutLeavingTheBoxHoldsItsRange) {
+    const RangeRoute route = GetParam();
+    TemperatureUnit = 0;
+    EnterDesign(Brackish());
+    const struct {
+        int Box;
+        const char* Typed;
+        const char* Message;
+        double Stored; // pH, or deg C
+        const char* Reopened;
+    } cases[] = {
+        {0, "20", "The Feed pH must be between 2 and 13\r\n\r\npH 7.0 will be assumed!", 7, "7.00"},
+        {1, "5000",
+         "The Feed temperature must be between 32 and 212 Deg F\r\n\r\n77.0 Deg F will be assumed!",
+         25, "77.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("box ") + std::to_string(c.Box) + " typed " + c.Typed);
+        dlgFeed& feed = OpenFeed();
+        TypeIon(IonCa, 0, c.Box == 0 ? "121" : "120");
+        QLineEdit* box = feed.editText[c.Box];
+        box->setFocus();
+        box->selectAll();
+        for (QChar ch : QString(c.Typed))
+            Type(box, ch);
+        ASSERT_EQ(Text(box), c.Typed);
+        boxes.clear();
+        boxes.answer(MsgResult::OK);
+        if (route.Menu)
+            Menu(route.Menu);
+        else
+            feed.btnOk->click();
+        Flush();
+        ASSERT_FALSE(boxes.shown().empty()) << "nothing said of " << c.Typed;
+        EXPECT_EQ(boxes.shown()[0].text, c.Message);
+        EXPECT_EQ(boxes.shown().size(), 1u) << boxes.shown().back().text;
+        const StreamInfo& stored = Projects[0].StreamCopy[0];
+        EXPECT_DOUBLE_EQ(c.Box == 0 ? stored.pH : stored.Temperature, c.Stored);
+
+        boxes.clear();
+        const std::string path = dir.file(std::string(route.Name) + std::to_string(c.Box) + ".hyx");
+        ScriptedFileDialogs files;
+        files.choose(path);
+        Menu("menuFileSaveAs");
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        EXPECT_FALSE(State.ProjectDirty);
+        files.choose(path);
+        Menu("menuFileOpen");
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        EXPECT_EQ(Text(OpenFeed().editText[c.Box]), c.Reopened);
+    }
+}
+
+void PrintTo(const RangeRoute& r, std::ostream* os) {
+    *os << r.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, FeedBoxRange,
+                         ::testing::Values(RangeRoute{"ok", nullptr},
+                                           RangeRoute{"product", "menuAnalyticalChemical"},
+                                           RangeRoute{"flows", "menuSpecifyFlowRates"},
+                                           RangeRoute{"results", "menuView"},
+                                           RangeRoute{"concentrate", "menuResultsConc"},
+                                           RangeRoute{"graphs", "menuGraphs"}),
+                         [](const ::testing::TestParamInfo<RangeRoute>& info) {
+                             return std::string(info.param.Name);
+                         });
