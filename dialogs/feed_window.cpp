@@ -576,8 +576,8 @@ void dlgFeed::ShowFeedSaturation() {
 bool dlgFeed::endPendingEdit() {
     EditPending = false;
     if (!ReadTypedNumber(CellText)) {
-        // A typo must not delete the value: the engineer is told and the cell keeps it.
-        ShowMessage(3);
+        // A typo must not delete the value: the engineer is told so and the cell keeps it.
+        ShowEntryRefused(NonNumericProblem(), "The cell keeps its previous value.");
         restoreEditedCell();
         return false;
     }

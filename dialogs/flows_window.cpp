@@ -200,15 +200,15 @@ dlgFlows::dlgFlows() : Form(FormKind::MdiChild) {
     setTabOrder(EditRejection, btnApply);
     setTabOrder(btnApply, btnOk);
 
-    auto flowChange = [this](FlowField which) {
-        return [this, which] {
-            if (!State.FlowUnitsConverting) CalcFlows(which);
+    auto flowChange = [this](QLineEdit* box, FlowField which) {
+        return [this, box, which] {
+            if (!State.FlowUnitsConverting && !RefuseEntry(box)) CalcFlows(which);
         };
     };
-    OnChange(txtFeed, flowChange(FlowField::Feed));
-    OnChange(txtPerm, flowChange(FlowField::Perm));
-    OnChange(txtConc, flowChange(FlowField::Conc));
-    OnChange(txtRecycle, flowChange(FlowField::Recycle));
+    OnChange(txtFeed, flowChange(txtFeed, FlowField::Feed));
+    OnChange(txtPerm, flowChange(txtPerm, FlowField::Perm));
+    OnChange(txtConc, flowChange(txtConc, FlowField::Conc));
+    OnChange(txtRecycle, flowChange(txtRecycle, FlowField::Recycle));
     OnChange(EditRejection, [this] { RejectionChanged(); });
     OnChange(cbMembraneType, [this] { cbMembraneType_Click(); });
     connect(btnApply, &QPushButton::clicked, this, &dlgFlows::btnApply_Click);
@@ -302,7 +302,36 @@ bool dlgFlows::eventFilter(QObject* watched, QEvent* event) {
     return Form::eventFilter(watched, event);
 }
 
+std::string dlgFlows::WorkingText(const QLineEdit* box) const {
+    const WorkingFlows& w = Flows;
+    if (box == txtFeed) return FormatNumber(w.FeedFlow);
+    if (box == txtPerm) return FormatNumber(w.PermFlow);
+    if (box == txtConc) return FormatNumber(w.ConcFlow);
+    if (box == txtRecycle) return FormatNumber(w.RecycleFlow);
+    if (box == txtRecov) return FormatNumber(w.RORecoveryPct);
+    return RecoveryText(w.SysRecoveryPct);
+}
+
+// Reading such a text as 0 would let the boxes' own rules (a flow left at 0 becomes 1) put a
+// design in place that nobody typed: the value in force stays, and one message says so.
+bool dlgFlows::RefuseEntry(QLineEdit* box) {
+    const std::string text = S(box);
+    const std::optional<double> v = ReadTypedNumber(text);
+    if (v && std::fabs(*v) <= MaxEntryMagnitude) return false;
+    const std::string kept = WorkingText(box);
+    ShowEntryRefused(v ? TooLargeProblem(text) : NonNumericProblem(),
+                     "The box keeps its value of " + kept + ".");
+    const bool converting = State.FlowUnitsConverting;
+    State.FlowUnitsConverting = true; // the value in force needs no recalculation
+    box->setText(Q(kept));
+    State.FlowUnitsConverting = converting;
+    return true;
+}
+
 void dlgFlows::BoxLostFocus(QLineEdit* box) {
+    const bool flowOrRecovery = box == txtFeed || box == txtPerm || box == txtConc ||
+                                box == txtRecycle || box == txtSysRecov || box == txtRecov;
+    if (flowOrRecovery && RefuseEntry(box)) return;
     if (box == txtFeed || box == txtPerm || box == txtConc) {
         if (Read(box) <= 0) box->setText("1");
     } else if (box == txtSysRecov) {

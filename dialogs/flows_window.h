@@ -91,6 +91,11 @@ class dlgFlows : public Form {
     void RejectionLostFocus();
     double TakeRejection();
     void BoxLostFocus(QLineEdit* box);
+    // The text a flow or recovery box shows for its working value.
+    std::string WorkingText(const QLineEdit* box) const;
+    // A flow or recovery text that is no number, or beyond any quantity: refused with a message
+    // and the box shows its working value again. True when refused.
+    bool RefuseEntry(QLineEdit* box);
     void StepRecovery(QLineEdit* box, bool up, FlowField which);
     void StepRejection(bool up);
     void WriteFlux(double internal);

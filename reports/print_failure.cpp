@@ -7,9 +7,12 @@
 #include <QPrinter>
 
 void ShowPrintFailure(const std::string& document) {
-    ShowBox(ProgramTitle,
-            "The " + document + " could not be printed on " + Printers().currentPrinter() + ".",
-            MsgButtons::OK, MsgIcon::Exclamation);
+    const PrintFailure f = Printers().lastFailure();
+    std::string text =
+        "The " + document + " could not be printed on " + Printers().currentPrinter();
+    if (!f.File.empty()) text += " " + f.File;
+    if (!f.Cause.empty()) text += ": " + f.Cause;
+    ShowBox(ProgramTitle, text + ".", MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 std::unique_ptr<QPrinter> NewPrintDocument(const std::string& document) {

@@ -6,7 +6,7 @@
 
 class QPrinter;
 
-// "The <document> could not be printed on <current printer>."
+// "The <document> could not be printed on <current printer>[ <PDF file>][: <cause>]."
 void ShowPrintFailure(const std::string& document);
 // A printer for a new document on the current printer. Null when there is none to be had:
 // a printer that is gone is reported; a PDF file name the engineer cancelled is not.

@@ -23,25 +23,38 @@ double ParseEntry(const std::string& text) {
     const double v = ParseNumber(text);
     if (std::fabs(v) <= MaxEntryMagnitude) return v;
     // Left in, it overflows the calculation into results no project file can hold.
-    ShowBox("HYX Dose System Information",
-            "The number " + text +
-                " is too large for any input of this program.  An input value of zero will be "
-                "assumed.",
-            MsgButtons::OK, MsgIcon::Exclamation);
+    ShowEntryRefused(TooLargeProblem(text), ZeroAssumed);
     return 0;
+}
+
+namespace {
+const char* const InfoTitle = "HYX Dose System Information";
+
+MessageRequest EntryRefused(const std::string& problem, const std::string& outcome) {
+    return MessageRequest{InfoTitle, problem + "  " + outcome, MsgButtons::OK,
+                          MsgIcon::Exclamation};
+}
+} // namespace
+
+std::string NonNumericProblem() {
+    return "You have entered a non-numeric character in a numeric input field.";
+}
+
+std::string TooLargeProblem(const std::string& text) {
+    return "The number " + text + " is too large for any input of this program.";
+}
+
+void ShowEntryRefused(const std::string& problem, const std::string& outcome) {
+    Messages().show(EntryRefused(problem, outcome));
 }
 
 namespace {
 // The box of a numbered message; none for a code the program does not know.
 std::optional<MessageRequest> MessageFor(int16_t code) {
-    const std::string info = "HYX Dose System Information";
+    const std::string info = InfoTitle;
     switch (code) {
     case 3:
-        return MessageRequest{
-            info,
-            "You have entered a non-numeric character in a numeric input field.  An input "
-            "value of zero will be assumed.",
-            MsgButtons::OK, MsgIcon::Exclamation};
+        return EntryRefused(NonNumericProblem(), ZeroAssumed);
     case 5:
         return MessageRequest{
             "Carbonate equilibrium information",

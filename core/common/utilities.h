@@ -24,6 +24,16 @@ constexpr double MaxEntryMagnitude = 1e15;
 // MaxEntryMagnitude is refused with a message and reads as 0, as a non-number does.
 double ParseEntry(const std::string& text);
 
+// The box for an entry the program does not take as typed: what is wrong with the text and
+// what the program did instead, in one sentence each, titled and marked as message 3.
+void ShowEntryRefused(const std::string& problem, const std::string& outcome);
+// The problems: a text that is no number (message 3's own words), and a number beyond
+// MaxEntryMagnitude.
+std::string NonNumericProblem();
+std::string TooLargeProblem(const std::string& text);
+// What the program did: message 3's zero, or the value it kept.
+constexpr const char* ZeroAssumed = "An input value of zero will be assumed.";
+
 // Shows message code and returns the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No).
 int16_t ShowMessage(int16_t code);
 // The same message for a check that several windows repeat within one user action: shown

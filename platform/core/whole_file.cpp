@@ -96,32 +96,60 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes, size_t ma
     return std::string();
 }
 
-std::string ReplaceFileContents(const std::string& path, std::string_view bytes) {
+namespace {
+// The file a write at `path` replaces (a link followed) into `target`, or why none may be: no
+// name, a link that leads nowhere, a folder of that name, a file its owner protected.
+std::string writeTarget(const std::string& path, fs::path& target) {
     if (path.empty()) return "no file name was given";
     std::error_code ec;
-    fs::path target(path);
+    target = fs::path(path);
     if (fs::is_symlink(target, ec)) {
         fs::path resolved = fs::canonical(target, ec);
         if (ec) return "the link " + path + " does not lead to a file";
         target = resolved;
     }
     if (fs::is_directory(target, ec)) return "a folder of that name exists";
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        // The rename would replace a file its owner protected; writing it in place could not.
+        if ((existing.st_mode & 0222) == 0) return "the file is read-only";
+        if (::access(target.c_str(), W_OK) != 0) return ErrnoText(errno);
+    }
+    return std::string();
+}
+
+fs::path folderOf(const fs::path& target) {
+    const fs::path folder = target.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+} // namespace
+
+std::string FileWriteRefusal(const std::string& path) {
+    fs::path target;
+    if (std::string why = writeTarget(path, target); !why.empty()) return why;
+    const fs::path folder = folderOf(target);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return ErrnoText(errno);
+    if (!S_ISDIR(st.st_mode)) return ErrnoText(ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return ErrnoText(errno);
+    return std::string();
+}
+
+std::string ReplaceFileContents(const std::string& path, std::string_view bytes) {
+    fs::path target;
+    if (std::string why = writeTarget(path, target); !why.empty()) return why;
 
     mode_t mode;
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) {
         mode = existing.st_mode & 07777;
-        // The rename would replace a file its owner protected; writing it in place could not.
-        if ((mode & 0222) == 0) return "the file is read-only";
-        if (::access(target.c_str(), W_OK) != 0) return ErrnoText(errno);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
 
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
+    const fs::path folder = folderOf(target);
     std::string pattern =
         (folder / (temporaryPrefix(target.filename().string()) + "XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());

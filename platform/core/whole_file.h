@@ -19,3 +19,9 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes, size_t ma
 // an interrupted save (older than a minute) are removed, and no other file. Returns "" on
 // success, else the reason (UTF-8).
 std::string ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// Why a file could not be written at path, as far as can be told before writing it: no name, a
+// link that leads nowhere, a folder of that name, a read-only file, a folder that is missing or
+// may not be written. Returns "" when none of these holds, else the reason in the words of a
+// failed save.
+std::string FileWriteRefusal(const std::string& path);

@@ -1,5 +1,6 @@
 #include "platform/qt/printer_service.h"
 
+#include "platform/core/whole_file.h"
 #include "platform/qt/file_dialog_service.h"
 
 #include <QPageSetupDialog>
@@ -72,6 +73,7 @@ std::unique_ptr<QPrinter> QtPrinterService::makePrinter(const std::string& name)
 
 std::unique_ptr<QPrinter> QtPrinterService::newDocument(bool& cancelled) {
     cancelled = false;
+    last_ = PrintFailure{};
     const std::string name = currentPrinter();
     std::string file;
     if (name == PdfPrinterName) {
@@ -89,10 +91,26 @@ std::unique_ptr<QPrinter> QtPrinterService::newDocument(bool& cancelled) {
             }
             file = chosen.fileName;
         }
+        // Known before anything is printed, the reason is the one a save would give.
+        last_.File = file;
+        last_.Cause = FileWriteRefusal(file);
+        if (!last_.Cause.empty()) return nullptr;
     }
     std::unique_ptr<QPrinter> printer = makePrinter(name);
-    if (printer && !file.empty()) printer->setOutputFileName(QString::fromStdString(file));
+    if (!printer) {
+        last_.Cause = "the printer is no longer installed";
+        return nullptr;
+    }
+    if (!file.empty()) printer->setOutputFileName(QString::fromStdString(file));
     return printer;
+}
+
+PrintFailure QtPrinterService::lastFailure() {
+    PrintFailure f = last_;
+    // Failed on the way: the file may have become one that cannot be written since.
+    if (f.Cause.empty() && !f.File.empty()) f.Cause = FileWriteRefusal(f.File);
+    if (f.Cause.empty() && f.File.empty()) f.Cause = "the printer did not take the document";
+    return f;
 }
 
 void QtPrinterService::printerSetup(const std::string& name, QWidget* parent) {

@@ -14,6 +14,12 @@ class QWidget;
 
 constexpr const char* PdfPrinterName = "PDF file";
 
+// What is known of why a document could not be printed.
+struct PrintFailure {
+    std::string File;  // the file the PDF printer was to write; empty for a printer
+    std::string Cause; // "" when no cause is known
+};
+
 class PrinterService {
   public:
     virtual ~PrinterService() = default;
@@ -29,6 +35,8 @@ class PrinterService {
     // The platform's printer set-up (paper, orientation) for the named printer; what is chosen
     // there applies to that printer's next documents.
     virtual void printerSetup(const std::string& name, QWidget* parent) = 0;
+    // Why the last document could not be had or printed.
+    virtual PrintFailure lastFailure() = 0;
 };
 
 // The service in force; without one installed, the program's Qt printers.
@@ -43,6 +51,7 @@ class QtPrinterService : public PrinterService {
     bool setCurrentPrinter(const std::string& name) override;
     std::unique_ptr<QPrinter> newDocument(bool& cancelled) override;
     void printerSetup(const std::string& name, QWidget* parent) override;
+    PrintFailure lastFailure() override;
 
     // The file the "PDF file" printer writes. When empty, each document asks for a name through
     // the file-dialog service.
@@ -55,4 +64,5 @@ class QtPrinterService : public PrinterService {
     std::map<std::string, QPageLayout> layouts_; // chosen in the set-up, by printer
     std::string current_; // empty: the platform's default printer, else "PDF file"
     std::string pdfFileName_;
+    PrintFailure last_; // of the last document asked for
 };

@@ -193,8 +193,8 @@ TEST_F(FeedWindow, ZeroOrEmptyCellEmptiesTheRow) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-// A typo over a value is told as the number boxes tell it, and the value stays.
-TEST_F(FeedWindow, NonNumericCellIsRefusedWithMessage3AndKeepsItsValue) {
+// A typo over a value is refused in one box that says the value stays, and it stays.
+TEST_F(FeedWindow, NonNumericCellIsRefusedAndKeepsItsValue) {
     TypeIon(IonMg, 0, "35");
     const QStringList before = Row(IonMg);
     const double mg = feed->IonValues[IonMg];
@@ -206,9 +206,10 @@ TEST_F(FeedWindow, NonNumericCellIsRefusedWithMessage3AndKeepsItsValue) {
             boxes.answer(MsgResult::OK);
             TypeIon(IonMg, col, typo);
             ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].title, "HYX Dose System Information");
             EXPECT_EQ(boxes.shown()[0].text, "You have entered a non-numeric character in a "
-                                             "numeric input field.  An input value of zero "
-                                             "will be assumed.");
+                                             "numeric input field.  The cell keeps its previous "
+                                             "value.");
             EXPECT_FALSE(feed->EditPending);
             EXPECT_EQ(Row(IonMg), before);
             EXPECT_EQ(feed->IonValues[IonMg], mg);

@@ -167,20 +167,52 @@ TEST_F(FlowsWindowTest, TypingAFlowRecomputesTheOthers) {
     EXPECT_EQ(Text(w.txtSysRecov), "7");
 }
 
-// A flow far beyond any plant (a typed 1e302) is refused with a message and read as 0, as a
-// non-number is: the window works with no feed, and the stored design keeps its flows.
-TEST_F(FlowsWindowTest, NumbersBeyondAnyQuantityAreRefused) {
+// A flow or recovery the window cannot take (a pasted 1e302, far beyond any plant, or a text
+// that is no number) is refused in one box that says what stays: the box shows its value again,
+// and neither leaving the box nor Apply puts another value (a flow of 1) in the design.
+TEST_F(FlowsWindowTest, EntriesBeyondAnyQuantityOrNoNumberAreRefused) {
     dlgFlows& w = Load();
-    boxes.answer(MsgResult::OK);
-    w.txtFeed->setText("1e302");
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_NE(boxes.shown()[0].text.find("too large"), std::string::npos) << boxes.shown()[0].text;
-    EXPECT_EQ(Flows.FeedFlow, 0);
-    EXPECT_EQ(Flows.PermFlow, 0);
-    EXPECT_EQ(Text(w.txtPerm), "0.0");
-    EXPECT_EQ(Text(w.txtConc), "0.0");
-    EXPECT_EQ(Projects[0].FeedFlow, 0.01);
-    EXPECT_EQ(Projects[0].PermFlow, 0.0075);
+    struct Case {
+        const char* box;
+        QLineEdit* dlgFlows::*member;
+        bool refusedOnLeaving; // recoveries are taken when left, flows at every change
+    };
+    const Case cases[] = {
+        {"feed", &dlgFlows::txtFeed, false},
+        {"permeate", &dlgFlows::txtPerm, false},
+        {"concentrate", &dlgFlows::txtConc, false},
+        {"recycle", &dlgFlows::txtRecycle, false},
+        {"system recovery", &dlgFlows::txtSysRecov, true},
+        {"RO recovery", &dlgFlows::txtRecov, true},
+    };
+    const std::pair<const char*, std::string> entries[] = {
+        {"1e302", "The number 1e302 is too large for any input of this program."},
+        {"abc", "You have entered a non-numeric character in a numeric input field."},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [typed, problem] : entries) {
+            SCOPED_TRACE(testing::Message() << c.box << " " << typed);
+            QLineEdit* box = w.*c.member;
+            const QString before = box->text();
+            const WorkingFlows flows = Flows;
+            boxes.clear();
+            boxes.answer(MsgResult::OK);
+            box->setText(typed);
+            if (c.refusedOnLeaving) Leave(box);
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].title, "HYX Dose System Information");
+            EXPECT_EQ(boxes.shown()[0].text,
+                      problem + "  The box keeps its value of " + before.toStdString() + ".");
+            EXPECT_EQ(box->text(), before);
+            EXPECT_TRUE(Flows == flows);
+            Leave(box);
+            w.btnApply->click();
+            EXPECT_EQ(boxes.shown().size(), 1u) << boxes.shown().back().text;
+            EXPECT_EQ(box->text(), before);
+            EXPECT_DOUBLE_EQ(Projects[0].FeedFlow, 0.01);
+            EXPECT_DOUBLE_EQ(Projects[0].PermFlow, 0.0075);
+        }
+    }
 }
 
 // The RO recovery recomputes when its box is left, and the box shows the normalised value.

@@ -23,6 +23,11 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -188,14 +193,45 @@ TEST_F(ReportPrinting, ResultsTextAndPrinterTrouble) {
     }
     EXPECT_EQ(PdfPageTexts(dir.file("chosen.pdf")).size(), 1u);
 
-    // A file that cannot be written is reported, not passed off as printed.
-    printers.setPdfFileName(dir.file("missing/folder/report.pdf"));
-    ScriptedMessages messages;
-    messages.answer(MsgResult::OK);
-    EXPECT_FALSE(PrintReport(0));
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].title, "HYX Tarnvel");
-    EXPECT_EQ(messages.shown()[0].text, "The report could not be printed on PDF file.");
+    // A file that cannot be written is reported with its cause, in the words a save would use,
+    // not passed off as printed; a file that is there keeps its contents.
+    namespace fs = std::filesystem;
+    const fs::path kept = dir.file("kept.pdf");
+    const fs::path closedFolder = dir.file("closed");
+    {
+        std::ofstream(kept) << "kept";
+        fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read);
+        fs::create_directory(closedFolder);
+        fs::create_directory(dir.file("a folder.pdf"));
+    }
+    struct Case {
+        std::string file;
+        const char* cause;
+    };
+    std::vector<Case> cases = {
+        {dir.file("missing/folder/report.pdf"), "No such file or directory"},
+        {dir.file("a folder.pdf"), "a folder of that name exists"},
+        {kept.string(), "the file is read-only"},
+    };
+    // The owner of a folder without write permission (the super-user writes any folder).
+    if (::geteuid() != 0) {
+        fs::permissions(closedFolder, fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({(closedFolder / "report.pdf").string(), "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        printers.setPdfFileName(c.file);
+        ScriptedMessages messages;
+        messages.answer(MsgResult::OK);
+        EXPECT_FALSE(PrintReport(0));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].title, "HYX Tarnvel");
+        EXPECT_EQ(messages.shown()[0].text,
+                  "The report could not be printed on PDF file " + c.file + ": " + c.cause + ".");
+    }
+    fs::permissions(closedFolder, fs::perms::owner_all);
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
 
 namespace {
@@ -219,7 +255,9 @@ TEST_F(ReportPrinting, PrinterThatDisappearedIsReported) {
         EXPECT_FALSE(PrintReport(0, dayTankOnly));
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].title, "HYX Tarnvel");
-        EXPECT_EQ(messages.shown()[0].text, "The report could not be printed on Office Laser.");
+        EXPECT_EQ(messages.shown()[0].text,
+                  "The report could not be printed on Office Laser: the printer is no longer "
+                  "installed.");
     }
     SetPrinterService(previous);
 }

@@ -692,13 +692,15 @@ TEST_F(GraphWindow, PrintThatCannotCompleteSaysSo) {
     struct Case {
         const char* printer;
         std::string pdf; // "": the file's name is asked for, and the dialog cancelled
-        const char* message;
+        std::string message; // "": none
     };
     const Case cases[] = {
         {PdfPrinterName, dir.file("no-such-folder/chart.pdf"),
-         "The chart could not be printed on PDF file."},
-        {"Office Laser", "", "The chart could not be printed on Office Laser."},
-        {PdfPrinterName, "", nullptr},
+         "The chart could not be printed on PDF file " + dir.file("no-such-folder/chart.pdf") +
+             ": No such file or directory."},
+        {"Office Laser", "",
+         "The chart could not be printed on Office Laser: the printer is no longer installed."},
+        {PdfPrinterName, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printer);
@@ -706,10 +708,10 @@ TEST_F(GraphWindow, PrintThatCannotCompleteSaysSo) {
         printers.setPdfFileName(c.pdf);
         ScriptedMessages boxes;
         ScriptedFileDialogs dialogs;
-        if (c.message) boxes.answer(MsgResult::OK);
+        if (!c.message.empty()) boxes.answer(MsgResult::OK);
         if (c.pdf.empty() && std::string(c.printer) == PdfPrinterName) dialogs.cancel();
         w.btnPrint->click();
-        if (!c.message) {
+        if (c.message.empty()) {
             EXPECT_TRUE(boxes.shown().empty());
             continue;
         }
