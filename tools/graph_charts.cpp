@@ -48,7 +48,7 @@ struct ChartParts {
     QValueAxis* x = nullptr;
     QValueAxis* y = nullptr;
     QValueAxis* y2 = nullptr;
-    QString yTitle; // chart 0's Y-axis title as set (shown on two lines)
+    QString yTitle; // chart 0's Y-axis title as set (shown in lines that fit the plot)
     std::array<QGraphicsSimpleTextItem*, LabelCount> labels{};
     std::array<bool, LabelCount> shown{};
     int warningPoint = 1;
@@ -97,8 +97,42 @@ double LegendHeight(const ChartParts& c) {
     return (static_cast<double>(c.chart->legend()->markers().size()) + 0.5) * LegendRowHeight(c);
 }
 
+// A vertical axis title longer than the plot is high is cut by the chart to its first words
+// ("Percent Saturation in ..."), losing the recovery the bars belong to. So the title is broken
+// into lines that each fit the plot's height: at " at " first, then between words.
+QString TitleLines(const QString& title, const QFont& font, double room) {
+    const QFontMetricsF metrics(font);
+    QStringList lines;
+    for (const QString& phrase : title.split(" at ")) {
+        const bool first = lines.isEmpty();
+        QString line;
+        for (const QString& word : (first ? phrase : "at " + phrase).split(' ')) {
+            const QString longer = line.isEmpty() ? word : line + ' ' + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines << line;
+    }
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
+    return lines.join("<br>");
+}
+
+void FitYTitle(ChartParts& c) {
+    if (c.yTitle.isEmpty()) return;
+    // The room the chart gives a vertical title, less the margins of its text.
+    const double room = c.chart->plotArea().height() - 12;
+    const QString shown = TitleLines(c.yTitle, c.y->titleFont(), room);
+    if (shown != c.y->titleText()) c.y->setTitleText(shown);
+}
+
 // Lays the labels, the legend and the marker out over the plot area as it is now.
 void Place(ChartParts& c) {
+    FitYTitle(c);
     const QRectF plot = c.chart->plotArea();
     const QSizeF size = c.chart->size();
     const double legendHeight = LegendHeight(c);
@@ -359,11 +393,7 @@ void ShowQuickView(const QuickViewData& q) {
         axis->setLabelFormat("%.0f");
     }
     c.yTitle = QString::fromStdString(q.AxisTitle);
-    // Two lines, so that the title fits beside a short chart.
-    QString shown = c.yTitle.toHtmlEscaped();
-    const int at = shown.indexOf(" at ");
-    if (at > 0) shown.replace(at, 1, "<br>");
-    c.y->setTitleText(shown);
+    FitYTitle(c);
     c.withSet->setLabel(QString::fromStdString(q.SeriesLabel));
     c.shown[0] = false;
     Relayout(c);

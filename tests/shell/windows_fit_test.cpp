@@ -17,12 +17,16 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/locale_guard.h"
 #include "tools/dose_calc_window.h"
+#include "tools/graph_charts.h"
 #include "tools/install_tools.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QChart>
 #include <QFocusEvent>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -274,4 +278,32 @@ TEST_F(WindowsFit, SmallerMainWindowScrollsToTheWholeWindow) {
     EXPECT_EQ(frame.topLeft(), QPoint(0, 0)); // its caption and top left in sight
     EXPECT_GE(area->verticalScrollBar()->maximum(), frame.bottom() - area->viewport()->height());
     EXPECT_GE(area->horizontalScrollBar()->maximum(), frame.right() - area->viewport()->width());
+}
+
+// The quick view's Y-axis title names the recovery its bars belong to: it is drawn whole beside
+// the plot, in the default main window (where the graph window is shorter than designed) and in
+// a larger one.
+TEST_F(WindowsFit, QuickViewAxisTitleIsDrawnWhole) {
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        SCOPED_TRACE(size.height());
+        main->resize(size);
+        Flush();
+        main->menuItem("menuGraphs")->trigger();
+        Flush();
+        QChart* chart = graph_charts::Chart(0);
+        std::vector<QGraphicsTextItem*> vertical;
+        for (QGraphicsItem* item : graph_charts::Scene(0)->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+                if (text->isVisible() && text->rotation() != 0 && !text->toPlainText().isEmpty())
+                    vertical.push_back(text);
+        ASSERT_EQ(vertical.size(), 1u);
+        EXPECT_EQ(vertical[0]->toPlainText().simplified().toStdString(),
+                  "Percent Saturation in Concentrate at 75.00% recovery");
+        const QRectF drawn = vertical[0]->sceneBoundingRect();
+        const QRectF plot = chart->plotArea();
+        EXPECT_GE(drawn.top(), plot.top() - 0.5);
+        EXPECT_LE(drawn.bottom(), plot.bottom() + 0.5);
+        EXPECT_GE(drawn.left(), chart->pos().x());
+        EXPECT_LE(drawn.right(), plot.left());
+    }
 }
