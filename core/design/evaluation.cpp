@@ -1,5 +1,6 @@
 #include "core/design/evaluation.h"
 
+#include "core/common/stored_number.h"
 #include "core/design/design_calc.h"
 #include "core/design/design_state.h"
 #include "core/design/product_database.h"
@@ -29,7 +30,7 @@ void CalcSaturations(ScaleArray& result, const IonArray& ions, double pH, double
 }
 
 bool DoseRecommended(bool productOK, double concDose, double feedDose) {
-    return productOK && std::isfinite(concDose) && std::isfinite(feedDose);
+    return productOK && SaneStoredNumber(concDose) && SaneStoredNumber(feedDose);
 }
 
 LimitTests TestProductLimits(const ScaleArray& limits, const ScaleArray& sat, double concFe,
@@ -162,5 +163,12 @@ void EvaluateProduct(int16_t idx) {
             p.FeedDose = minimum;
             p.ConcDose = minimum * (1 / (1 - R));
         }
+    }
+    // A dose beyond any a project keeps (a brine no product can treat, a limit next to zero, a
+    // ratio at the database's limit) is no dose at all: the product is not fit and the record
+    // keeps none, so the design still saves and opens as it was.
+    if (!SaneStoredNumber(p.ConcDose) || !SaneStoredNumber(p.FeedDose)) {
+        ProductOK = false;
+        p.ConcDose = p.FeedDose = 0;
     }
 }

@@ -36,8 +36,8 @@ inline bool JudgedBySDSI(double ionicStrength) {
 
 // The one verdict on the selected product's dose that the concentrate window, the product
 // window's status and the report all give: the dose is advice only where the product meets all
-// its limits at the design point and both doses are numbers. Where it is not, each of them says
-// NoRecommendationText and shows no dose and no usage.
+// its limits at the design point and both doses are numbers a project keeps. Where it is not, each
+// of them says NoRecommendationText and shows no dose and no usage.
 bool DoseRecommended(bool productOK, double concDose, double feedDose);
 constexpr const char* NoRecommendationText = "No recommendation - check the design";
 
@@ -78,7 +78,8 @@ struct DoseRuleInput {
 double DoseRule(const DoseRuleInput& in);
 
 // Evaluates product idx against the concentrate of the project record, selects it and sets
-// its concentrate and feed doses (the feed dose never below the product's minimum dose).
+// its concentrate and feed doses (the feed dose never below the product's minimum dose). A
+// dose a project cannot keep leaves the product not fit and both doses 0.
 void EvaluateProduct(int16_t idx);
 
 // The concentrate-referred dose of product idx at the working recovery; changes nothing.

@@ -36,6 +36,7 @@ struct DesignEntry {
     int PHMode = 0;        // 0 program selects, 1 feed pH, 2 conc pH, 3 conc LSI
     std::string Target;    // text typed into the target box of the mode
     int Pretreatment = -1; // -1 none, else the pretreatment box to tick
+    int ProductRow = -1;   // -1 the window's own choice, else the product list's row
     bool Save = true;      // false: entered only, not saved
 };
 
@@ -108,6 +109,7 @@ class SavedDesign : public WholeProgram {
         Flush();
 
         dlgChemicals& chem = Chemicals();
+        if (d.ProductRow >= 0) chem.lstChem->setCurrentRow(d.ProductRow);
         if (d.Pretreatment >= 0) chem.chkPretreat[d.Pretreatment]->click();
         chem.rbAcid[d.Acid]->click();
         if (d.Acid != 0) {

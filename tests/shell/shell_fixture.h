@@ -36,7 +36,8 @@ class ShellTest : public testing::Test {
         const char* builtIn = std::getenv("HYX_DB_PASSWORD");
         savedBuiltIn_ = builtIn ? std::optional<std::string>(builtIn) : std::nullopt;
         unsetenv("HYX_DB_PASSWORD");
-        std::filesystem::copy_file(std::string(HYX_TEST_BUILD) + "/products/current.db",
+        std::filesystem::copy_file(std::string(HYX_TEST_BUILD) + "/products/" + productDatabase +
+                                       ".db",
                                    dir.file("HYX.MDB"));
         iniBytes = "[MAIN]\r\nPassword=" + EncodePassword(HYX_TEST_DB_KEY) + "\r\n";
         WriteBytes(dir.file("HYXTarnvel.ini"), iniBytes);
@@ -76,6 +77,9 @@ class ShellTest : public testing::Test {
 
     std::string settingsFile() const { return dir.file("HYXTarnvel.ini"); }
 
+    // The test database the program folder gets, by fixture name; a fixture's constructor may
+    // choose another.
+    std::string productDatabase = "current";
     TempDir dir;
     ScriptedMessages boxes;
     std::string iniBytes;

@@ -242,3 +242,26 @@ TEST_F(Evaluation, CaPO4LimitZeroFailsProduct) {
     EXPECT_FALSE(ProductOK);
     EXPECT_NEAR(Projects[0].ConcDose, C75, 1e-9);
 }
+
+// A dose beyond what a project keeps is no dose: the product is not fit and the record keeps
+// none, while a dose just inside the limit stands as worked out.
+TEST_F(Evaluation, DoseBeyondWhatAProjectKeepsIsNoDose) {
+    const struct {
+        double ratio;
+        bool kept;
+    } cases[] = {{8.4e28, true}, {8.6e28, false}, {1e30, false}}; // C75 x ratio about 1e30
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        ProductRatio[1] = c.ratio;
+        EvaluateProduct(1);
+        EXPECT_EQ(ProductOK, c.kept);
+        EXPECT_EQ(DoseRecommended(ProductOK, Projects[0].ConcDose, Projects[0].FeedDose), c.kept);
+        if (c.kept) {
+            EXPECT_NEAR(Projects[0].ConcDose, c.ratio * C75, c.ratio * 1e-9);
+            EXPECT_NEAR(Projects[0].FeedDose, 0.25 * c.ratio * C75, c.ratio * 1e-9);
+        } else {
+            EXPECT_EQ(Projects[0].ConcDose, 0);
+            EXPECT_EQ(Projects[0].FeedDose, 0);
+        }
+    }
+}

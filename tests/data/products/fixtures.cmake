@@ -16,3 +16,4 @@ hyx_product_fixture(base_text_increment four_products.sql contact_3jun2003.sql
 hyx_product_fixture(nonfinite_text four_products.sql contact_3jun2003.sql nonfinite_text.sql)
 hyx_product_fixture(nonfinite_real four_products.sql contact_3jun2003.sql nonfinite_real.sql)
 hyx_product_fixture(many_specs four_products.sql contact_3jun2003.sql many_specs.sql)
+hyx_product_fixture(extreme_products four_products.sql contact_3jun2003.sql extreme_products.sql)
