@@ -31,23 +31,17 @@ EdgeDesign Edge(const char* name, std::optional<bool> recommended, void (*edit)(
     return {name, d, recommended};
 }
 
-std::map<int, std::string> Seawater() {
-    std::map<int, std::string> ions = SeawaterIons();
-    ions[IonF] = "1.3"; // as natural seawater holds
-    return ions;
-}
-
 std::vector<EdgeDesign> EdgeDesigns() {
     return {
         Edge("seawater_typed_100", false,
              [](DesignEntry& d) {
-                 d.Ions = Seawater();
+                 d.Ions = FluoridedSeawaterIons();
                  d.Seawater = true;
                  d.SysRecovery = "100";
              }),
         Edge("seawater_99_recycle", std::nullopt,
              [](DesignEntry& d) {
-                 d.Ions = Seawater();
+                 d.Ions = FluoridedSeawaterIons();
                  d.Seawater = true;
                  d.SysRecovery = "99";
                  d.Recycle = "25";

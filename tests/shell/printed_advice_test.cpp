@@ -24,9 +24,8 @@ struct StrongBrine {
 };
 
 std::vector<StrongBrine> StrongBrines() {
-    std::map<int, std::string> seawater = SeawaterIons();
-    seawater[IonF] = "1.3"; // as natural seawater holds
-    return {{"seawater", seawater, true, "100"}, {"brackish", BrackishIons(), false, "99"}};
+    return {{"seawater", FluoridedSeawaterIons(), true, "100"},
+            {"brackish", BrackishIons(), false, "99"}};
 }
 
 // A number as a column shows it: the locale's form, a trailing "%" allowed.
