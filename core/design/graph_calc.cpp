@@ -115,8 +115,12 @@ QuickViewData ComputeQuickView(int16_t productIndex) {
     q.AxisMax = std::max(m, 100.0);
     q.AxisTitle = "Percent Saturation in Concentrate at " +
                   FormatPattern(Flows.SysRecoveryPct / 100, "percent") + " recovery";
-    q.SeriesLabel = Trim(ProductName(productIndex)) + " at " +
-                    FormatPattern(Projects[0].FeedDose, "##.##") + " ppm";
+    // The dose goes with the name only where the other windows and the report give it as
+    // advice: not without a feed, nor for a product that is not fit.
+    const ProjectData& p = Projects[0];
+    q.SeriesLabel = Trim(ProductName(productIndex));
+    if (DoseRecommended(ProductOK, p.ConcDose, p.FeedDose))
+        q.SeriesLabel += " at " + FormatPattern(p.FeedDose, "##.##") + " ppm";
     return q;
 }
 

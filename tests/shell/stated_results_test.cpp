@@ -1,17 +1,18 @@
 // The program says what happened: no design for a water nobody entered, no claim the program
 // cannot back. Driven through the whole program as the engineer meets it.
-#include "core/water/carbonate.h"
 #include "core/design/conc_results.h"
 #include "core/design/design_calc.h"
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
-#include "platform/core/fixed_text.h"
 #include "core/design/product_selection.h"
 #include "core/design/product_work.h"
+#include "core/water/carbonate.h"
 #include "core/water/streams.h"
 #include "dialogs/chemicals_window.h"
 #include "dialogs/flows_window.h"
+#include "platform/core/fixed_text.h"
 #include "tests/shell/whole_program.h"
+#include "tools/graph_charts.h"
 #include "tools/optimize_window.h"
 
 #include <QLabel>
@@ -269,4 +270,37 @@ TEST_F(StatedResults, MaximizedRecoveryMarkEndsWithAHandChangeOfRecovery) {
     Flush();
     ASSERT_EQ(Projects[0].SysRecoveryPct, 75.0);
     EXPECT_EQ(LineStarting(ReportLines(), "System Information").find(mark), std::string::npos);
+}
+
+// The quick view's legend names the product with its dose only where the report gives that
+// dose as advice: without a feed there is no dose, nor for a product unfit at the design point.
+TEST_F(StatedResults, QuickViewLegendGivesNoDoseWhereThereIsNone) {
+    for (int i = 0; i < 4; ++i)
+        boxes.answer(MsgResult::OK); // the feed asked for, the graphs not completed
+    Menu("menuGraphs");
+    EXPECT_EQ(graph_charts::SeriesName(0, 1).toStdString(), "None");
+    boxes.clear();
+
+    // Brackish water at 99 %: no product is fit for its concentrate.
+    Menu("menuFileNew");
+    Menu("menuSpecifyFeed");
+    boxes.answer(MsgResult::OK); // balanced
+    EnterFeed({{IonCa, "120"},
+               {IonMg, "30"},
+               {IonNa, "150"},
+               {IonHCO3, "300"},
+               {IonCl, "250"},
+               {IonSO4, "150"}},
+              "7.8");
+    Menu("menuSpecifyFlowRates");
+    dlgFlows& flows = forms::Get<dlgFlows>();
+    flows.txtSysRecov->setText("99");
+    Leave(flows.txtSysRecov);
+    flows.btnOk->click();
+    Flush();
+    boxes.clear();
+    ASSERT_EQ(LineStarting(ReportLines(), "Recommended Dose Rates:").find(NoRecommendationText),
+              28u);
+    Menu("menuGraphs");
+    EXPECT_EQ(graph_charts::SeriesName(0, 1).toStdString(), "HYX MORVA SC");
 }

@@ -1,10 +1,10 @@
 #include "core/design/graph_calc.h"
 
+#include "core/common/utilities.h"
 #include "core/design/conc_results.h"
 #include "core/design/design_calc.h"
 #include "core/design/evaluation.h"
 #include "core/water/saturation.h"
-#include "core/common/utilities.h"
 #include "tests/core/design/design_fixture.h"
 #include "tests/core/design/design_sweep_windows.h"
 #include "tests/support/scripted_messages.h"
@@ -214,6 +214,9 @@ TEST_F(GraphSweep, QuickViewCapsAtTwoHundredAndLabelsTheDesign) {
     q = ComputeQuickView(1);
     EXPECT_EQ(q.AxisTitle, "Percent Saturation in Concentrate at 75.00% recovery");
     EXPECT_EQ(q.SeriesLabel, "Test at 2.95 ppm");
+    // A product that is not fit has no dose to name.
+    ProductOK = false;
+    EXPECT_EQ(ComputeQuickView(1).SeriesLabel, "Test");
 }
 
 TEST_F(GraphSweep, DoseAgainstRecoveryFollowsTheBaseCurve) {
