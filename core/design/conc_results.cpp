@@ -158,6 +158,7 @@ void ClearCalculationResults() {
     SatResult.fill(0);
     ConcIonicStrength = 0;
     ProductOK = false;
+    DoseWorkedOut = false;
     SatRatio.fill(0);
     WarnFlags.fill(false);
     WarningCount = 0;

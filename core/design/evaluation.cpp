@@ -14,6 +14,7 @@
 ScaleArray SatResult{};
 double ConcIonicStrength = 0;
 bool ProductOK = false;
+bool DoseWorkedOut = false;
 
 void CalcSaturations(ScaleArray& result, const IonArray& ions, double pH, double temperature) {
     const double I = CalcIonicStrength(ions, 17);
@@ -147,6 +148,7 @@ void EvaluateProduct(int16_t idx) {
 
     p.ProductIndex = idx;
     p.ProductIndex2 = 0;
+    DoseWorkedOut = false;
     // An empty concentrate needs no product: no dose, not even the minimum, without a feed.
     if (!DesignHasFeed()) {
         ProductOK = false;
@@ -170,5 +172,7 @@ void EvaluateProduct(int16_t idx) {
     if (!SaneStoredNumber(p.ConcDose) || !SaneStoredNumber(p.FeedDose)) {
         ProductOK = false;
         p.ConcDose = p.FeedDose = 0;
+        return;
     }
+    DoseWorkedOut = true;
 }

@@ -24,6 +24,9 @@ using ScaleArray = std::array<double, ScaleKindCount>;
 extern ScaleArray SatResult;     // the concentrate's saturation values
 extern double ConcIonicStrength; // of the ion set last judged
 extern bool ProductOK;           // the selected product meets all nine limits
+// The record's doses are the ones worked out for the selected product: not so without a feed
+// or where the dose is beyond what a project keeps, when the doses of 0 stand for no dose.
+extern bool DoseWorkedOut;
 
 // Below this ionic strength the Langelier index judges the concentrate, from it the
 // Stiff-Davis index.

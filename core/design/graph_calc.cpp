@@ -180,10 +180,12 @@ DoseSweepResult RunRecoverySweep(GraphSweepWindows& windows) {
     bool marked = false;
     State.GraphSweepActive = true;
     for (double r : RecoverySweepValues(s.RecoveryLow, s.RecoveryHigh, s.RecoveryPoints)) {
-        result.X.push_back(r);
-        const int i = static_cast<int>(result.X.size());
         Projects[0].SysRecoveryPct = r;
         windows.ApplyRecovery(r);
+        // A recovery the product gets no dose at is left out of the curve.
+        if (!DoseWorkedOut) continue;
+        result.X.push_back(r);
+        const int i = static_cast<int>(result.X.size());
         if (!WarningsPresent) {
             result.WarningLabelShown = false;
         } else if (!marked) {
@@ -242,9 +244,10 @@ DoseSweepResult RunFeedPHSweep(GraphSweepWindows& windows) {
         // A feed pH the product window would refuse (a feed above its range) has no dose of
         // its own: it is left out of the curve rather than refused point by point.
         if (!TargetAccepted(TargetBox::FeedPH, pH)) continue;
+        windows.ApplyFeedPH(pH);
+        if (!DoseWorkedOut) continue; // nor one the product gets no dose at
         result.X.push_back(pH);
         const int i = static_cast<int>(result.X.size());
-        windows.ApplyFeedPH(pH);
         if (WarningsPresent) {
             result.WarningLabelShown = true;
             result.WarningLabelPoint = i == 1 ? 1 : i - 1;

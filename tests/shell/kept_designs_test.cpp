@@ -2,8 +2,11 @@
 // gives back the same record and the same report, for the designs at the edge of what the
 // program takes as well. Driven through the whole program as the engineer meets it.
 #include "core/design/evaluation.h"
+#include "core/design/graph_calc.h"
 #include "reports/conc_window.h"
 #include "tests/shell/saved_design.h"
+#include "tools/graph_charts.h"
+#include "tools/graph_window.h"
 
 #include <filesystem>
 #include <optional>
@@ -113,5 +116,49 @@ TEST_F(KeptDesigns, EveryComputedDesignSavesAndOpensAsItWas) {
         EXPECT_TRUE(Record() == record) << "changed:" << Difference(saved, Projects[0]);
         EXPECT_EQ(ReportLines(), report);
         boxes.clear();
+    }
+}
+
+// The dose graphs draw the doses worked out: a recovery or feed pH the product gets no dose at
+// is left out of its curve, not drawn as a dose of 0. The product with the dose ratio at the
+// database's limit gets none at any point; the one with a limit next to zero only where its
+// calcium sulfate saturation stays small (the lowest recoveries of the graph).
+TEST_F(KeptDesigns, DoseGraphsLeaveOutPointsWithoutADose) {
+    const struct {
+        int productRow;
+        bool everyPoint; // else: none but the lowest recoveries
+    } cases[] = {{0, true}, {1, false}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.productRow);
+        if (State.ProjectDirty) boxes.answer(MsgResult::No); // "Save Changes"
+        Menu("menuFileNew");
+        boxes.clear();
+        DesignEntry d;
+        d.Name = "brackish";
+        d.Ions = BrackishIons();
+        d.Save = false;
+        d.ProductRow = c.productRow;
+        EnterDesign(d);
+        Menu("menuGraphs");
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        ASSERT_TRUE(GraphDrawn[1] && GraphDrawn[2]);
+        const std::vector<QPointF> recovery = graph_charts::SeriesPoints(1, 1);
+        const std::vector<QPointF> feedPH = graph_charts::SeriesPoints(2, 1);
+        if (c.everyPoint) {
+            EXPECT_EQ(recovery.size(), static_cast<size_t>(GraphSettings.RecoveryPoints));
+            EXPECT_FALSE(feedPH.empty());
+        } else {
+            EXPECT_LT(recovery.size(), 3u);
+            for (const QPointF& point : recovery)
+                EXPECT_LT(point.x(), 50) << point.y();
+            if (c.productRow == 2) {
+                EXPECT_TRUE(recovery.empty() && feedPH.empty());
+            }
+        }
+        for (const std::vector<QPointF>& curve : {recovery, feedPH})
+            for (const QPointF& point : curve)
+                EXPECT_TRUE(point.y() > 0 && point.y() <= MaxStoredMagnitude) << point.y();
+        forms::Get<dlgGraph>().btnOK->click();
+        Flush();
     }
 }
