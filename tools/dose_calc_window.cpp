@@ -1,13 +1,13 @@
 #include "tools/dose_calc_window.h"
 
-#include "core/water/chemicals.h"
+#include "core/common/utilities.h"
 #include "core/design/day_tank.h"
 #include "core/design/design_state.h"
-#include "platform/core/fixed_text.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
+#include "core/water/chemicals.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
+#include "platform/core/fixed_text.h"
 #include "platform/qt/change_handlers.h"
 #include "platform/qt/spin_button.h"
 #include "platform/qt/widget_text.h"
@@ -54,9 +54,6 @@ enum Code : int16_t {
     Active = 7,
 };
 
-double Read(const QLineEdit* box) {
-    return ParseEntry(box->text().toStdString());
-}
 bool IsNumeric(const QString& text) {
     return ReadLocaleNumber(text.toStdString()).has_value();
 }
@@ -304,12 +301,12 @@ void frmDoseCalc::SelectedEntryValues(bool onClick) {
     const ProjectData& p = Projects[0];
     const int n = ProductCount();
     auto showDoses = [&](double d) {
-        editPPM->setText(Q(FormatNumber(d)));
-        editConcPPM->setText(Q(FormatNumber(p.ConcFlow != 0 ? d * p.FeedFlow / p.ConcFlow : d)));
+        ShowValue(FeedPpm, d);
+        ShowValue(ConcPpm, p.ConcFlow != 0 ? d * p.FeedFlow / p.ConcFlow : d);
     };
     if (e < n) {
         if (p.ProductIndex > 0 && e == p.ProductIndex - 1) showDoses(p.FeedDose);
-        editActive->setText(Q(Percent(ProductWorkList[e + 1].ActiveFraction)));
+        ShowValue(Active, ProductWorkList[e + 1].ActiveFraction);
         return;
     }
     const int k = e - n + 1; // treatment chemical 1..6; 1 and 2 are the acids
@@ -318,7 +315,7 @@ void frmDoseCalc::SelectedEntryValues(bool onClick) {
         if (onClick && d <= 0) d = 1.0;
         showDoses(d);
     }
-    editActive->setText(Q(Percent(Chemicals[k].Strength)));
+    ShowValue(Active, Chemicals[k].Strength);
 }
 
 void frmDoseCalc::ShowVolumeLabels() {
@@ -342,9 +339,8 @@ void frmDoseCalc::LoadFormData() {
         cbScale->addItem(Q(GetChemicalName(k)));
     SelectEntry(p.ProductIndex > 0 ? p.ProductIndex - 1 : 0);
 
-    double f = FlowFromInternal(p.FeedFlow, FlowUnit);
-    if (f == 0) f = 100;
-    EditFlow->setText(Q(FormatNumber(f)));
+    ShowValue(Flow, FlowFromInternal(p.FeedFlow, FlowUnit) != 0 ? p.FeedFlow
+                                                                : FlowToInternal(100, FlowUnit));
     lblFeedFlow->setText(Q("Feed Water Flow - " + GetUnitName(3, FlowUnit)));
 
     SelectedEntryValues(false);
@@ -377,14 +373,13 @@ void frmDoseCalc::LoadFormData() {
     // The tank stored in the design.
     if (p.DayTanks[0].Volume > 0) {
         DoseValues.TankVolume = p.DayTanks[0].Volume;
-        editTankVolume->setText(
-            Q(FormatNumber(VolumeFromInternal(DoseValues.TankVolume, DoseVolumeUnit))));
+        ShowValue(TankVolume, DoseValues.TankVolume);
     } else if (VolumeUnit == 4) {
         editTankVolume->setText(Q(FormatPattern(10000, "#,##0")));
     }
     if (p.DayTanks[0].ActiveFraction > 0) {
         DoseValues.DayTankFraction = p.DayTanks[0].ActiveFraction;
-        EditDayActive->setText(Q(Percent(DoseValues.DayTankFraction)));
+        ShowValue(DayActive, DoseValues.DayTankFraction);
     }
     lblRawMassRate->setText(Q(GetUnitName(5, DoseMassUnit) + " /day"));
 
@@ -397,14 +392,15 @@ void frmDoseCalc::ReadFormData() {
     DoseValueSet& v = DoseValues;
     DoseProductName = cbScale->currentText().toStdString();
     LastDoseValues = v;
-    v.FeedPpm = Changed(v.FeedPpm, Read(editPPM));
-    v.ConcPpm = Changed(v.ConcPpm, Read(editConcPPM));
-    v.Flow = Changed(v.Flow, FlowToInternal(Read(EditFlow), FlowUnit));
-    v.PumpRate = Changed(v.PumpRate, FlowToInternal(Read(EditPump), PumpFlowUnit));
-    v.TankDays = Changed(v.TankDays, Read(editTankDays));
-    v.TankVolume = Changed(v.TankVolume, VolumeToInternal(Read(editTankVolume), DoseVolumeUnit));
-    v.ActiveFraction = Read(editActive);
-    v.DayTankFraction = Read(EditDayActive);
+    for (int code = 0; code < 8; ++code) {
+        const bool own =
+            ShownExact(shown_[code], boxes_[code]->text().toStdString(), UnitOf(code)).has_value();
+        // The window's own text is the exact value it was written from, and both fractions are
+        // always taken; a typed value only when it differs by more than the digits a box shows.
+        double& value = Value(code);
+        if (const std::optional<double> x = BoxValue(code))
+            value = own || code == Active || code == DayActive ? *x : Changed(value, *x);
+    }
     v.ProductPerDay =
         Changed(v.ProductPerDay,
                 MassToInternal(ParseNumber(lblRawRate->text().toStdString()), DoseMassUnit));
@@ -416,14 +412,8 @@ void frmDoseCalc::RecalcFormData(int16_t code) {
 
     UpdatingBoxes = true;
     const DoseValueSet& v = DoseValues;
-    editPPM->setText(Q(FormatNumber(v.FeedPpm)));
-    editConcPPM->setText(Q(FormatNumber(v.ConcPpm)));
-    EditFlow->setText(Q(FormatNumber(FlowFromInternal(v.Flow, FlowUnit))));
-    EditPump->setText(Q(FormatNumber(FlowFromInternal(v.PumpRate, PumpFlowUnit))));
-    editTankDays->setText(Q(FormatNumber(v.TankDays)));
-    editTankVolume->setText(Q(FormatNumber(VolumeFromInternal(v.TankVolume, DoseVolumeUnit))));
-    editActive->setText(Q(Percent(v.ActiveFraction)));
-    EditDayActive->setText(Q(Percent(v.DayTankFraction)));
+    for (int code = 0; code < 8; ++code)
+        ShowValue(code, Value(code));
     lblRawRate->setText(Q(FormatNumber(MassFromInternal(v.ProductPerDay, DoseMassUnit))));
     const std::string mass = GetUnitName(5, DoseMassUnit);
     lblRawMassRate->setText(Q(mass + "/day"));
@@ -436,6 +426,76 @@ void frmDoseCalc::RecalcFormData(int16_t code) {
     UpdatingBoxes = false;
 }
 
+// ---- the boxes and the values behind them --------------------------------------------------
+
+double& frmDoseCalc::Value(int code) {
+    DoseValueSet& v = DoseValues;
+    switch (code) {
+    case FeedPpm:
+        return v.FeedPpm;
+    case ConcPpm:
+        return v.ConcPpm;
+    case Flow:
+        return v.Flow;
+    case Pump:
+        return v.PumpRate;
+    case TankDays:
+        return v.TankDays;
+    case TankVolume:
+        return v.TankVolume;
+    case DayActive:
+        return v.DayTankFraction;
+    default:
+        return v.ActiveFraction;
+    }
+}
+
+int16_t frmDoseCalc::UnitOf(int code) const {
+    switch (code) {
+    case Flow:
+        return FlowUnit;
+    case Pump:
+        return PumpFlowUnit;
+    case TankVolume:
+        return DoseVolumeUnit;
+    default:
+        return 0; // doses, days and fractions have one unit
+    }
+}
+
+double frmDoseCalc::ToInternal(int code, double shown) const {
+    if (code == Flow || code == Pump) return FlowToInternal(shown, UnitOf(code));
+    if (code == TankVolume) return VolumeToInternal(shown, DoseVolumeUnit);
+    return shown;
+}
+
+double frmDoseCalc::FromInternal(int code, double internal) const {
+    if (code == Flow || code == Pump) return FlowFromInternal(internal, UnitOf(code));
+    if (code == TankVolume) return VolumeFromInternal(internal, DoseVolumeUnit);
+    return internal;
+}
+
+std::string frmDoseCalc::TextOf(int code, double internal) const {
+    if (code == Active || code == DayActive) return Percent(internal);
+    return FormatNumber(FromInternal(code, internal));
+}
+
+void frmDoseCalc::ShowValue(int code, double internal) {
+    boxes_[code]->setText(
+        Q(RememberShown(shown_[code], internal, UnitOf(code), TextOf(code, internal))));
+}
+
+std::optional<double> frmDoseCalc::BoxValue(int code) {
+    const std::string text = boxes_[code]->text().toStdString();
+    if (const std::optional<double> own = ShownExact(shown_[code], text, UnitOf(code))) return own;
+    // Refused, the entry leaves every value as it was: no floor takes its place.
+    if (const std::optional<double> typed = TakeEntry(text, TextOf(code, Value(code))))
+        return ToInternal(code, *typed);
+    pending_[code] = false;
+    ShowValue(code, Value(code));
+    return std::nullopt;
+}
+
 // ---- the engineer's changes ----------------------------------------------------------------
 
 void frmDoseCalc::CommitPending() {
@@ -446,7 +506,9 @@ void frmDoseCalc::CommitPending() {
 void frmDoseCalc::CommitBox(int code) {
     pending_[code] = false;
     QLineEdit* box = boxes_[code];
-    double v = Read(box);
+    const std::optional<double> taken = BoxValue(code);
+    if (!taken) return;
+    double v = FromInternal(code, *taken);
     auto put = [&](const std::string& text) {
         box->setText(Q(text));
         v = ParseNumber(text);
@@ -489,7 +551,9 @@ void frmDoseCalc::Spin(int code, bool up) {
     // box it is in.
     CommitPending();
     QLineEdit* box = boxes_[code];
-    const double v = Read(box);
+    const std::optional<double> taken = BoxValue(code);
+    if (!taken) return; // a refused entry is no value to step from
+    const double v = FromInternal(code, *taken);
     const double sign = up ? 1 : -1;
     double r = v;
     std::string text;
@@ -556,7 +620,7 @@ void frmDoseCalc::cbScale_Click() {
     // Every product counts with the usual product gravity here; the product's own is taken on
     // activation.
     DoseProductSG = e < n ? ProductGravity : Chemicals[e - n + 1].SpecificGravity;
-    const double active = Read(editActive);
+    const double active = BoxValue(Active).value_or(DoseValues.ActiveFraction);
     if (active < DoseValues.DayTankFraction) {
         DoseValues.DayTankFraction = active;
         RecalcFormData(Active);
@@ -582,11 +646,10 @@ void frmDoseCalc::optVolume_Click(int index) {
     UpdatingBoxes = true;
     DoseVolumeUnit = static_cast<int16_t>(index);
     VolumeUnit = DoseVolumeUnit;
-    editTankVolume->setText(
-        Q(FormatNumber(VolumeFromInternal(DoseValues.TankVolume, DoseVolumeUnit))));
+    ShowValue(TankVolume, DoseValues.TankVolume);
     lblVolume->setText(Q(GetUnitName(6, DoseVolumeUnit)));
     PumpFlowUnit = PumpUnitFor(DoseVolumeUnit);
-    EditPump->setText(Q(FormatNumber(FlowFromInternal(DoseValues.PumpRate, PumpFlowUnit))));
+    ShowValue(Pump, DoseValues.PumpRate);
     lblPumpRate->setText(Q("Pumping rate - " + GetUnitName(3, PumpFlowUnit)));
     ShowVolumeLabels();
     UpdatingBoxes = false;
@@ -595,9 +658,8 @@ void frmDoseCalc::optVolume_Click(int index) {
 
 void frmDoseCalc::resetData() {
     const ProjectData& p = Projects[0];
-    double f = FlowFromInternal(p.FeedFlow, FlowUnit);
-    if (f == 0) f = 100;
-    EditFlow->setText(Q(FormatNumber(f)));
+    ShowValue(Flow, FlowFromInternal(p.FeedFlow, FlowUnit) != 0 ? p.FeedFlow
+                                                                : FlowToInternal(100, FlowUnit));
     RecalcFormData(Flow);
     lblFeedFlow->setText(Q("Feed Water Flow - " + GetUnitName(3, FlowUnit)));
 
@@ -607,9 +669,7 @@ void frmDoseCalc::resetData() {
         cbScale->setCurrentIndex(entry); // its click reloads the entry and recalculates
         return;
     }
-    double d = p.FeedDose;
-    if (d == 0) d = 1.0;
-    editPPM->setText(Q(FormatNumber(d)));
+    ShowValue(FeedPpm, p.FeedDose != 0 ? p.FeedDose : 1.0);
     RecalcFormData(FeedPpm);
 }
 
@@ -620,12 +680,12 @@ void frmDoseCalc::btnOK_Click() {
     ReadFormData();
     hideForm();
     DoseCalcActive = false;
-    double t = Read(editTankVolume);
-    if (t <= 0) t = 1000 / 264.2;
-    const double a = Read(EditDayActive);
+    // The boxes stand for these values now, not for their rounded texts.
+    const DoseValueSet& v = DoseValues;
     DayTankInfo& tank = Projects[0].DayTanks[0];
-    const double volume = VolumeToInternal(t, DoseVolumeUnit);
-    const double fraction = a > 0 ? a : 0.1;
+    const double volume =
+        v.TankVolume > 0 ? v.TankVolume : VolumeToInternal(1000 / 264.2, DoseVolumeUnit);
+    const double fraction = v.DayTankFraction > 0 ? v.DayTankFraction : 0.1;
     // The tank is part of the project: a change must be saved like any other.
     if (tank.Volume != volume || tank.ActiveFraction != fraction) State.ProjectDirty = true;
     tank.Volume = volume;

@@ -3,10 +3,13 @@
 // lets the engineer change any of them, the pump rate, the tank and the active fractions, and
 // shows what one full day tank needs. OK stores the tank into the design; Print Data prints
 // the day-tank page alone.
+#include "core/water/units.h"
 #include "platform/qt/form.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class QComboBox;
 class QGroupBox;
@@ -100,6 +103,19 @@ class frmDoseCalc : public Form {
     void CommitBox(int code);
     // Commits every box holding text the engineer typed and nobody took yet.
     void CommitPending();
+    // The calculator's value behind a box (internal unit), the unit the box shows it in, and the
+    // box's text for a value.
+    double& Value(int code);
+    int16_t UnitOf(int code) const;
+    double ToInternal(int code, double shown) const;
+    double FromInternal(int code, double internal) const;
+    std::string TextOf(int code, double internal) const;
+    // Writes a value into its box; the box's text then stands for that exact value.
+    void ShowValue(int code, double internal);
+    // The value a box holds (internal unit): the exact one behind the window's own text, else
+    // the entry as typed. An entry that is no number or beyond any quantity is refused with a
+    // message and the box shows its value again: nullopt.
+    std::optional<double> BoxValue(int code);
     void Spin(int code, bool up);
     // Doses and active fraction of the selected entry; onClick: a click, not an activation.
     void SelectedEntryValues(bool onClick);
@@ -112,6 +128,8 @@ class frmDoseCalc : public Form {
     std::array<QLineEdit*, 8> boxes_{};
     // Typed text not yet committed, by input code.
     std::array<bool, 8> pending_{};
+    // What each box was last written with by the window.
+    std::array<ShownValue, 8> shown_{};
 };
 
 // The pump's flow unit that goes with a volume unit.

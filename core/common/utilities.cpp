@@ -22,9 +22,18 @@ double ParseNumber(const std::string& text) {
 double ParseEntry(const std::string& text) {
     const double v = ParseNumber(text);
     if (std::fabs(v) <= MaxEntryMagnitude) return v;
-    // Left in, it overflows the calculation into results no project file can hold.
     ShowEntryRefused(TooLargeProblem(text), ZeroAssumed);
     return 0;
+}
+
+std::optional<double> TakeEntry(const std::string& text, const std::string& kept) {
+    const std::optional<double> v = ReadTypedNumber(text);
+    // A number beyond any quantity would overflow the calculation into results no project file
+    // can hold; read as 0 instead, a box's own floor would put a value there nobody typed.
+    if (v && std::fabs(*v) <= MaxEntryMagnitude) return v;
+    ShowEntryRefused(v ? TooLargeProblem(text) : NonNumericProblem(),
+                     "The box keeps its value of " + kept + ".");
+    return std::nullopt;
 }
 
 namespace {

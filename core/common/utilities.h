@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Start-up error texts, 36 characters each; InitErrorText fills entry 0.
@@ -20,8 +21,12 @@ double ParseNumber(const std::string& text);
 // No entry of the program comes near this magnitude in any unit (a flow of 1e15 ml/min is a
 // thousand times the largest plant).
 constexpr double MaxEntryMagnitude = 1e15;
-// ParseNumber for a quantity the engineer enters (flows, doses, volumes): a number beyond
-// MaxEntryMagnitude is refused with a message and reads as 0, as a non-number does.
+// The value of a box's entry as ParseNumber reads it (a blank box reads as 0), when it is a
+// number within MaxEntryMagnitude. Anything else is refused in one box that says the box keeps
+// `kept`, the text of its value in force, and gives nullopt: the caller shows that text again.
+std::optional<double> TakeEntry(const std::string& text, const std::string& kept);
+// ParseNumber for a quantity the engineer enters: a number beyond MaxEntryMagnitude is refused
+// with a message and reads as 0, as a non-number does.
 double ParseEntry(const std::string& text);
 
 // The box for an entry the program does not take as typed: what is wrong with the text and

@@ -19,6 +19,7 @@ struct DoseValueSet {
     double WaterVolume = 0;     // water added to make up one tank, m3
     double ChemMass = 0;        // product as delivered in one tank, kg
     double ChemVolume = 0;      // product as delivered in one tank, m3
+    bool operator==(const DoseValueSet&) const = default;
 };
 
 extern DoseValueSet DoseValues;

@@ -52,6 +52,25 @@ void TypeAndLeave(QLineEdit* box, const QString& text) {
     Leave(box);
 }
 
+// The ways a value in a box is taken: Enter, Tab, a spin button, OK.
+enum class Way { Enter, Tab, Spin, Ok };
+void Take(frmDoseCalc& w, Way way, QLineEdit* box, SpinButton* spin) {
+    switch (way) {
+    case Way::Enter:
+        Key(box, Qt::Key_Return, "\r");
+        break;
+    case Way::Tab:
+        Leave(box);
+        break;
+    case Way::Spin:
+        emit spin->spinUp();
+        break;
+    case Way::Ok:
+        w.btnOK->click();
+        break;
+    }
+}
+
 void ExpectRel(double actual, double expected, const char* what, double rel = 1e-4) {
     EXPECT_NEAR(actual, expected, std::fabs(expected) * rel) << what;
 }
@@ -316,14 +335,13 @@ TEST_F(DoseCalcWindow, TypedValuesAndTheirFloors) {
 // same rules: 50 in the active box is 50 %, and the day tank never holds more active than the
 // product.
 TEST_F(DoseCalcWindow, EveryWayOfTakingATypedValueKeepsThePercentRules) {
-    enum class Way { Enter, Tab, OtherSpin, Ok };
     struct Case {
         Way way;
         const char* name;
     };
     const Case cases[] = {{Way::Enter, "Enter"},
                           {Way::Tab, "Tab"},
-                          {Way::OtherSpin, "another box's spin button"},
+                          {Way::Spin, "another box's spin button"},
                           {Way::Ok, "OK"}};
     // Typed key by key, as the engineer does; the box not left yet.
     auto typeKeys = [](QLineEdit* box, const char* keys) {
@@ -332,22 +350,8 @@ TEST_F(DoseCalcWindow, EveryWayOfTakingATypedValueKeepsThePercentRules) {
             Type(box, QChar(*k));
     };
     frmDoseCalc& w = Open();
-    auto take = [&](Way way, QLineEdit* box) {
-        switch (way) {
-        case Way::Enter:
-            Key(box, Qt::Key_Return, "\r");
-            break;
-        case Way::Tab:
-            Leave(box);
-            break;
-        case Way::OtherSpin: // the tank days do not change the product a day
-            emit w.spinTankDays->spinUp();
-            break;
-        case Way::Ok:
-            w.btnOK->click();
-            break;
-        }
-    };
+    // Another box's spin: the tank days do not change the product a day.
+    auto take = [&](Way way, QLineEdit* box) { Take(w, way, box, w.spinTankDays); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         w.hideForm();
@@ -387,34 +391,124 @@ TEST_F(DoseCalcWindow, EveryWayOfTakingATypedValueKeepsThePercentRules) {
     EXPECT_GE(DoseValues.WaterVolume, 0);
 }
 
-// A number beyond any quantity is refused with a message and read as 0, as a non-number is:
-// the box takes the floor of a typed 0 and the other values stay as they were.
-TEST_F(DoseCalcWindow, NumbersBeyondAnyQuantityAreRefused) {
+// A text that is no number, or a number beyond any quantity, is refused in one box that says
+// the box keeps its value, whichever way it is taken (Enter, Tab, the box's spin button, OK): the
+// box shows its value again and no floor (a dose of 0.01, a tank of 0.01) takes its place.
+TEST_F(DoseCalcWindow, EntriesNoNumberOrBeyondAnyQuantityAreRefused) {
     struct Case {
         QLineEdit* frmDoseCalc::*box;
-        double DoseValueSet::*value;
-        double read;
-        double perDay; // kg of product a day
+        SpinButton* frmDoseCalc::*spin;
     };
     const Case cases[] = {
-        // 0.01 mg/l in 100 m3/hr: 100 x 24 x 0.01 / 1000 = 0.024 kg a day.
-        {&frmDoseCalc::editPPM, &DoseValueSet::FeedPpm, 0.01, 0.024},
-        {&frmDoseCalc::editTankVolume, &DoseValueSet::TankVolume, 0.01, ProductPerDay},
+        {&frmDoseCalc::editPPM, &frmDoseCalc::spinPPM},
+        {&frmDoseCalc::editConcPPM, &frmDoseCalc::spinConc},
+        {&frmDoseCalc::EditFlow, &frmDoseCalc::spinFlow},
+        {&frmDoseCalc::EditPump, &frmDoseCalc::spinPump},
+        {&frmDoseCalc::editTankDays, &frmDoseCalc::spinTankDays},
+        {&frmDoseCalc::editTankVolume, &frmDoseCalc::SpinVol},
+        {&frmDoseCalc::EditDayActive, &frmDoseCalc::spinDay},
+        {&frmDoseCalc::editActive, &frmDoseCalc::spinActive},
+    };
+    const std::pair<const char*, std::string> entries[] = {
+        {"1e302", "The number 1e302 is too large for any input of this program."},
+        {"abc", "You have entered a non-numeric character in a numeric input field."},
     };
     frmDoseCalc& w = Open();
     for (const Case& c : cases) {
-        SCOPED_TRACE((w.*c.box)->objectName().toStdString());
+        QLineEdit* box = w.*c.box;
+        for (const auto& [typed, problem] : entries) {
+            for (Way way : {Way::Enter, Way::Tab, Way::Spin, Way::Ok}) { // the box's own spin
+                SCOPED_TRACE(box->objectName().toStdString() + " " + typed + " way " +
+                             std::to_string(static_cast<int>(way)));
+                w.hideForm();
+                w.showForm(); // from the design again
+                const std::string before = Text(box);
+                const DoseValueSet values = DoseValues;
+                ScriptedMessages boxes;
+                boxes.answer(MsgResult::OK);
+                box->setText(typed);
+                Take(w, way, box, w.*c.spin);
+                ASSERT_EQ(boxes.shown().size(), 1u);
+                EXPECT_EQ(boxes.shown()[0].title, "HYX Dose System Information");
+                EXPECT_EQ(boxes.shown()[0].text,
+                          problem + "  The box keeps its value of " + before + ".");
+                EXPECT_EQ(Text(box), before);
+                EXPECT_TRUE(DoseValues == values);
+                EXPECT_EQ(Projects[0].DayTanks[0].Volume, 1);
+                EXPECT_EQ(Projects[0].DayTanks[0].ActiveFraction, 0.1);
+            }
+        }
+    }
+}
+
+// A box the window fills itself is never refused as if typed, whatever its size: a huge tank
+// with a tiny flow lasts beyond any typed number of days, and a huge tank in millilitres is
+// beyond any typed volume. Later edits and OK work with the values behind those boxes.
+TEST_F(DoseCalcWindow, BoxesTheWindowFillsAreNeverRefused) {
+    struct Case {
+        const char* name;
+        const char* tank;                // m^3
+        const char* flow;                // m3/hr
+        int volumeOption;                // the tank shown in this unit
+        QLineEdit* frmDoseCalc::*beyond; // the box that then shows more than any entry
+    };
+    const Case cases[] = {
+        {"tiny flow, huge tank", "1000000", "0.000001", 2, &frmDoseCalc::editTankDays},
+        {"huge tank in ml", "10000000000", "100", 4, &frmDoseCalc::editTankVolume},
+    };
+    frmDoseCalc& w = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         w.hideForm();
         w.showForm(); // from the design again
         ScriptedMessages boxes;
-        boxes.answer(MsgResult::OK);
-        Enter(w.*c.box, "1e302");
-        ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_NE(boxes.shown()[0].text.find("too large"), std::string::npos);
-        ExpectRel(DoseValues.*c.value, c.read, "value read");
-        ExpectRel(DoseValues.ProductPerDay, c.perDay, "product a day");
-        ExpectRel(DoseValues.Flow, FeedFlowM3s, "flow");
+        Enter(w.editTankVolume, c.tank);
+        Enter(w.EditFlow, c.flow);
+        w.optVolume[c.volumeOption]->click();
+        ASSERT_GT(std::fabs(V(w.*c.beyond)), MaxEntryMagnitude) << Text(w.*c.beyond);
+        Enter(w.editPPM, "4");
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        // 4 mg/l of the fully active product in the flow; the 10 % tank lasts
+        // V x 1000 x 0.1 x gravity / (product a day) days.
+        const double tank = std::stod(c.tank);
+        const double perDay = std::stod(c.flow) * 24 * 4 / 1000;
+        EXPECT_DOUBLE_EQ(DoseValues.TankVolume, tank);
+        ExpectRel(DoseValues.ProductPerDay, perDay, "product a day");
+        ExpectRel(DoseValues.TankDays, tank * 100 * SolutionGravity / perDay, "tank days");
+        const DoseValueSet values = DoseValues;
+        w.btnOK->click();
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        EXPECT_TRUE(DoseValues == values);
+        EXPECT_DOUBLE_EQ(Projects[0].DayTanks[0].Volume, tank);
+        w.optVolume[2]->click();
     }
+}
+
+// The boxes filled from the design stand for the design's own values, not for their rounded
+// texts: the calculator starts from the exact flow, dose, active fractions and tank, and an OK
+// that changed nothing leaves the design's tank as it was and the project unchanged.
+TEST_F(DoseCalcWindow, TheDesignValuesBehindTheBoxesCount) {
+    ProjectData& p = Projects[0];
+    p.FeedFlow = FlowToInternal(123.456789, 13);
+    p.ConcFlow = p.FeedFlow / 4;
+    p.FeedDose = 3.14159;
+    ProductWorkList[3].ActiveFraction = 0.87654;
+    p.DayTanks[0].Volume = 1.23456789;
+    p.DayTanks[0].ActiveFraction = 0.0765432;
+    frmDoseCalc& w = Open();
+    const DoseValueSet& v = DoseValues;
+    EXPECT_DOUBLE_EQ(v.Flow, p.FeedFlow);
+    EXPECT_DOUBLE_EQ(v.FeedPpm, 3.14159);
+    EXPECT_DOUBLE_EQ(v.ConcPpm, 4 * 3.14159);
+    EXPECT_DOUBLE_EQ(v.ActiveFraction, 0.87654);
+    EXPECT_DOUBLE_EQ(v.TankVolume, 1.23456789);
+    EXPECT_DOUBLE_EQ(v.DayTankFraction, 0.0765432);
+    // 123.456789 m3/hr x 24 hr x 3.14159 g/m3 of a product 87.654 % active.
+    ExpectRel(v.ProductPerDay, 123.456789 * 24 * 3.14159 / 1000 / 0.87654, "product a day", 1e-9);
+    w.btnOK->click();
+    EXPECT_EQ(p.DayTanks[0].Volume, 1.23456789);
+    EXPECT_EQ(p.DayTanks[0].ActiveFraction, 0.0765432);
+    EXPECT_FALSE(State.ProjectDirty);
 }
 
 // The focus going to a message box, a menu or another program is no leaving of the box: a
