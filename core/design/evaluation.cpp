@@ -168,8 +168,10 @@ void EvaluateProduct(int16_t idx) {
     }
     // A dose beyond any a project keeps (a brine no product can treat, a limit next to zero, a
     // ratio at the database's limit) is no dose at all: the product is not fit and the record
-    // keeps none, so the design still saves and opens as it was.
-    if (!SaneStoredNumber(p.ConcDose) || !SaneStoredNumber(p.FeedDose)) {
+    // keeps none, so the design still saves and opens as it was. So is any dose for a
+    // concentrate holding more salts than a litre of water weighs: the design cannot run.
+    if (!SaneStoredNumber(p.ConcDose) || !SaneStoredNumber(p.FeedDose) ||
+        !(CalcTDS(p.ConcIons, 17) <= MaxIonConcentration)) {
         ProductOK = false;
         p.ConcDose = p.FeedDose = 0;
         return;

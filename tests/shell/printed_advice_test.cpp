@@ -24,7 +24,10 @@ struct StrongBrine {
 };
 
 std::vector<StrongBrine> StrongBrines() {
+    // Without fluoride the product meets its limits at 99 %, but a concentrate of over a
+    // kilogram of salts per litre is no water any product can treat.
     return {{"seawater", FluoridedSeawaterIons(), true, "100"},
+            {"seawater without fluoride", SeawaterIons(), true, "99"},
             {"brackish", BrackishIons(), false, "99"}};
 }
 
@@ -75,8 +78,8 @@ void ExpectTableColumnsReadable(const std::vector<std::string>& lines) {
 }
 } // namespace
 
-// A brine no product is fit for: seawater at a typed 100 % (held at 99 %) and a brackish water
-// at 99 %. Every window and the report say "No recommendation", none prints a dose or a usage
+// A brine no product is fit for: seawater at a typed 100 % (held at 99 %) or at 99 %, and a
+// brackish water at 99 %. Every window and the report say "No recommendation", none prints a dose or a usage
 // as advice, and every number of the report and the concentrate window is whole in its column.
 TEST_F(PrintedAdvice, NoDoseIsPrintedForAProductThatIsNotFit) {
     for (const StrongBrine& b : StrongBrines()) {

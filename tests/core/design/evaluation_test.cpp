@@ -265,3 +265,25 @@ TEST_F(Evaluation, DoseBeyondWhatAProjectKeepsIsNoDose) {
         }
     }
 }
+
+// A concentrate is a water only while its salts weigh less than the litre holding them: beyond
+// a million mg/l no product is fit and no dose is kept, whatever the limits say.
+TEST_F(Evaluation, ConcentrateHeavierThanItsWaterGetsNoDose) {
+    const struct {
+        double tds;
+        bool kept;
+    } cases[] = {{999'000, true}, {1'001'000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tds);
+        IonArray conc{};
+        conc[IonNa] = 0.3934 * c.tds;
+        conc[IonCl] = 0.6066 * c.tds;
+        Projects[0].ConcIons = conc;
+        Projects[0].StreamCopy[ConcentrateStream].IonConc = conc;
+        ProductWorkList[1].Max.fill(1e29); // no saturation value comes near a limit
+        EvaluateProduct(1);
+        EXPECT_EQ(ProductOK, c.kept);
+        EXPECT_EQ(Projects[0].ConcDose > 0, c.kept);
+        EXPECT_EQ(Projects[0].FeedDose > 0, c.kept);
+    }
+}
