@@ -1,13 +1,13 @@
 #include "dialogs/flows_window.h"
 
-#include "core/design/design_views.h"
-#include "platform/core/fixed_text.h"
-#include "core/water/ions.h"
-#include "core/design/project.h"
-#include "core/files/project_file.h"
-#include "core/design/recalc.h"
-#include "core/water/units.h"
 #include "core/common/utilities.h"
+#include "core/design/design_views.h"
+#include "core/design/project.h"
+#include "core/design/recalc.h"
+#include "core/files/project_file.h"
+#include "core/water/ions.h"
+#include "core/water/units.h"
+#include "platform/core/fixed_text.h"
 #include "platform/qt/change_handlers.h"
 #include "platform/qt/spin_button.h"
 #include "platform/qt/widget_text.h"
@@ -44,8 +44,19 @@ constexpr double NoFeed = 0.0000001; // a stored feed at or below this takes the
 std::string S(const QLineEdit* box) {
     return box->text().toStdString();
 }
-double Read(const QLineEdit* box) {
-    return ParseEntry(S(box));
+
+// The value of a box that shows `own` for the working value `working`: that value itself, else
+// the entry as typed. An entry that is no number or beyond any quantity is refused with a
+// message, and the box shows its working value again: nullopt.
+std::optional<double> TakeBox(QLineEdit* box, const std::string& own, double working) {
+    const std::string text = S(box);
+    if (text == own) return working;
+    if (const std::optional<double> v = TakeEntry(text, own)) return v;
+    const bool converting = State.FlowUnitsConverting;
+    State.FlowUnitsConverting = true; // the value in force needs no recalculation
+    box->setText(Q(own));
+    State.FlowUnitsConverting = converting;
+    return std::nullopt;
 }
 
 // The general number form as the program shows recoveries: at most 15 significant digits,
@@ -57,12 +68,11 @@ std::string RecoveryText(double pct) {
 // The six flow and recovery boxes as values. A box that still shows the text the window wrote
 // from a working value stands for that value itself: reading it back from its rounded text
 // would move the design a little each time the window refreshes (a recycle of 20 became 19.9).
-WorkingFlows ReadFlowBoxes(const QLineEdit* feed, const QLineEdit* perm, const QLineEdit* conc,
-                           const QLineEdit* recycle, const QLineEdit* recov,
-                           const QLineEdit* sysRecov) {
+WorkingFlows ReadFlowBoxes(QLineEdit* feed, QLineEdit* perm, QLineEdit* conc, QLineEdit* recycle,
+                           QLineEdit* recov, QLineEdit* sysRecov) {
     const WorkingFlows& w = Flows;
-    auto flow = [](const QLineEdit* box, double working) {
-        return S(box) == FormatNumber(working) ? working : Read(box);
+    auto flow = [](QLineEdit* box, double working) {
+        return TakeBox(box, FormatNumber(working), working).value_or(working);
     };
     WorkingFlows v;
     v.FeedFlow = flow(feed, w.FeedFlow);
@@ -70,8 +80,8 @@ WorkingFlows ReadFlowBoxes(const QLineEdit* feed, const QLineEdit* perm, const Q
     v.ConcFlow = flow(conc, w.ConcFlow);
     v.RecycleFlow = flow(recycle, w.RecycleFlow);
     v.RORecoveryPct = flow(recov, w.RORecoveryPct);
-    v.SysRecoveryPct =
-        S(sysRecov) == RecoveryText(w.SysRecoveryPct) ? w.SysRecoveryPct : Read(sysRecov);
+    v.SysRecoveryPct = TakeBox(sysRecov, RecoveryText(w.SysRecoveryPct), w.SysRecoveryPct)
+                           .value_or(w.SysRecoveryPct);
     return v;
 }
 
@@ -302,38 +312,39 @@ bool dlgFlows::eventFilter(QObject* watched, QEvent* event) {
     return Form::eventFilter(watched, event);
 }
 
-std::string dlgFlows::WorkingText(const QLineEdit* box) const {
+double dlgFlows::WorkingValue(const QLineEdit* box) const {
     const WorkingFlows& w = Flows;
-    if (box == txtFeed) return FormatNumber(w.FeedFlow);
-    if (box == txtPerm) return FormatNumber(w.PermFlow);
-    if (box == txtConc) return FormatNumber(w.ConcFlow);
-    if (box == txtRecycle) return FormatNumber(w.RecycleFlow);
-    if (box == txtRecov) return FormatNumber(w.RORecoveryPct);
-    return RecoveryText(w.SysRecoveryPct);
+    if (box == txtFeed) return w.FeedFlow;
+    if (box == txtPerm) return w.PermFlow;
+    if (box == txtConc) return w.ConcFlow;
+    if (box == txtRecycle) return w.RecycleFlow;
+    if (box == txtRecov) return w.RORecoveryPct;
+    if (box == EditRejection) return NaClRejection();
+    return w.SysRecoveryPct;
+}
+
+std::string dlgFlows::WorkingText(const QLineEdit* box) const {
+    if (box == EditRejection) return PercentText(WorkingValue(box));
+    if (box == txtSysRecov) return RecoveryText(WorkingValue(box));
+    return FormatNumber(WorkingValue(box));
+}
+
+std::optional<double> dlgFlows::BoxValue(QLineEdit* box) {
+    return TakeBox(box, WorkingText(box), WorkingValue(box));
 }
 
 // Reading such a text as 0 would let the boxes' own rules (a flow left at 0 becomes 1) put a
 // design in place that nobody typed: the value in force stays, and one message says so.
 bool dlgFlows::RefuseEntry(QLineEdit* box) {
-    const std::string text = S(box);
-    const std::optional<double> v = ReadTypedNumber(text);
-    if (v && std::fabs(*v) <= MaxEntryMagnitude) return false;
-    const std::string kept = WorkingText(box);
-    ShowEntryRefused(v ? TooLargeProblem(text) : NonNumericProblem(),
-                     "The box keeps its value of " + kept + ".");
-    const bool converting = State.FlowUnitsConverting;
-    State.FlowUnitsConverting = true; // the value in force needs no recalculation
-    box->setText(Q(kept));
-    State.FlowUnitsConverting = converting;
-    return true;
+    return !BoxValue(box);
 }
 
 void dlgFlows::BoxLostFocus(QLineEdit* box) {
-    const bool flowOrRecovery = box == txtFeed || box == txtPerm || box == txtConc ||
-                                box == txtRecycle || box == txtSysRecov || box == txtRecov;
-    if (flowOrRecovery && RefuseEntry(box)) return;
+    const bool entry = box == txtFeed || box == txtPerm || box == txtConc || box == txtRecycle ||
+                       box == txtSysRecov || box == txtRecov || box == EditRejection;
+    if (entry && RefuseEntry(box)) return;
     if (box == txtFeed || box == txtPerm || box == txtConc) {
-        if (Read(box) <= 0) box->setText("1");
+        if (ParseNumber(S(box)) <= 0) box->setText("1");
     } else if (box == txtSysRecov) {
         CalcFlows(FlowField::SysRecovery);
     } else if (box == txtRecov) {
@@ -557,7 +568,9 @@ void dlgFlows::btnUnits_Click() {
 
 void dlgFlows::RejectionChanged() {
     if (State.FlowUnitsConverting) return;
-    double v = Read(EditRejection);
+    const std::optional<double> taken = BoxValue(EditRejection);
+    if (!taken) return;
+    double v = *taken;
     if (v <= 0) return;
     if (v > 1) v /= 100;
     if (BaseNominalRejection <= 0) return;
@@ -574,7 +587,7 @@ void dlgFlows::RejectionLostFocus() {
 // spin button read the box through here, since a spin button takes no focus and the box may
 // still hold what was typed (99.5 must never be stored as a fraction of 99.5).
 double dlgFlows::TakeRejection() {
-    const double v = NormalizeNominalRejection(Read(EditRejection));
+    const double v = NormalizeNominalRejection(BoxValue(EditRejection).value_or(NaClRejection()));
     const QString text = Q(PercentText(v));
     if (EditRejection->text() != text) EditRejection->setText(text);
     return v;
@@ -603,8 +616,10 @@ void dlgFlows::cbMembraneType_Click() {
 
 // ---- spin buttons --------------------------------------------------------------------------
 
-void dlgFlows::StepRecovery(QLineEdit* box, bool up, FlowField which) {
-    double v = Read(box);
+bool dlgFlows::StepRecovery(QLineEdit* box, bool up, FlowField which) {
+    const std::optional<double> taken = BoxValue(box);
+    if (!taken) return false; // a refused entry is no value to step from
+    double v = *taken;
     if (up)
         v = v < 1 ? 1 : v + 1;
     else
@@ -612,15 +627,14 @@ void dlgFlows::StepRecovery(QLineEdit* box, bool up, FlowField which) {
     if (v > 99) v = 99;
     box->setText(Q(FormatPattern(v, "0.0")));
     CalcFlows(which);
+    return true;
 }
 
 void dlgFlows::SpinSysRecov_SpinDown() {
-    StepRecovery(txtSysRecov, false, FlowField::SysRecovery);
-    btnApply_Click();
+    if (StepRecovery(txtSysRecov, false, FlowField::SysRecovery)) btnApply_Click();
 }
 void dlgFlows::SpinSysRecov_SpinUp() {
-    StepRecovery(txtSysRecov, true, FlowField::SysRecovery);
-    btnApply_Click();
+    if (StepRecovery(txtSysRecov, true, FlowField::SysRecovery)) btnApply_Click();
 }
 void dlgFlows::spinRecov_SpinDown() {
     StepRecovery(txtRecov, false, FlowField::RORecovery);

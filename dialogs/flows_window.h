@@ -91,12 +91,18 @@ class dlgFlows : public Form {
     void RejectionLostFocus();
     double TakeRejection();
     void BoxLostFocus(QLineEdit* box);
-    // The text a flow or recovery box shows for its working value.
+    // The working value behind a flow, recovery or rejection box, and the text the box shows
+    // for it.
+    double WorkingValue(const QLineEdit* box) const;
     std::string WorkingText(const QLineEdit* box) const;
-    // A flow or recovery text that is no number, or beyond any quantity: refused with a message
-    // and the box shows its working value again. True when refused.
+    // The value such a box holds: the working value behind its own text, else the entry as
+    // typed. An entry that is no number or beyond any quantity is refused with a message and the
+    // box shows its working value again: nullopt.
+    std::optional<double> BoxValue(QLineEdit* box);
+    // True when the box's entry is refused (as BoxValue).
     bool RefuseEntry(QLineEdit* box);
-    void StepRecovery(QLineEdit* box, bool up, FlowField which);
+    // One spin step of a recovery box; false when its entry was refused and nothing stepped.
+    bool StepRecovery(QLineEdit* box, bool up, FlowField which);
     void StepRejection(bool up);
     void WriteFlux(double internal);
     double ReadFlux() const;

@@ -1,3 +1,4 @@
+#include "core/common/utilities.h"
 #include "core/design/design_state.h"
 #include "core/design/project.h"
 #include "core/design/recalc.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 // 1000 mg/L of sodium chloride, with no treatment: raw and treated feed alike. The project
@@ -167,52 +169,85 @@ TEST_F(FlowsWindowTest, TypingAFlowRecomputesTheOthers) {
     EXPECT_EQ(Text(w.txtSysRecov), "7");
 }
 
-// A flow or recovery the window cannot take (a pasted 1e302, far beyond any plant, or a text
-// that is no number) is refused in one box that says what stays: the box shows its value again,
-// and neither leaving the box nor Apply puts another value (a flow of 1) in the design.
+// A flow, recovery or rejection the window cannot take (a pasted 1e302, far beyond any plant, or
+// a text that is no number) is refused in one box that says what stays: the box shows its value
+// again, a spin button takes no step from it, and neither leaving the box nor Apply puts another
+// value (a flow of 1, a recovery of 1 %, a rejection of 0) in the design.
 TEST_F(FlowsWindowTest, EntriesBeyondAnyQuantityOrNoNumberAreRefused) {
     dlgFlows& w = Load();
+    enum class Taken { Change, Leaving, Spin }; // flows and rejection at every change
     struct Case {
         const char* box;
         QLineEdit* dlgFlows::*member;
-        bool refusedOnLeaving; // recoveries are taken when left, flows at every change
+        Taken taken;
+        SpinButton* dlgFlows::*spin;
     };
     const Case cases[] = {
-        {"feed", &dlgFlows::txtFeed, false},
-        {"permeate", &dlgFlows::txtPerm, false},
-        {"concentrate", &dlgFlows::txtConc, false},
-        {"recycle", &dlgFlows::txtRecycle, false},
-        {"system recovery", &dlgFlows::txtSysRecov, true},
-        {"RO recovery", &dlgFlows::txtRecov, true},
+        {"feed", &dlgFlows::txtFeed, Taken::Change, nullptr},
+        {"permeate", &dlgFlows::txtPerm, Taken::Change, nullptr},
+        {"concentrate", &dlgFlows::txtConc, Taken::Change, nullptr},
+        {"recycle", &dlgFlows::txtRecycle, Taken::Change, nullptr},
+        {"system recovery", &dlgFlows::txtSysRecov, Taken::Leaving, nullptr},
+        {"RO recovery", &dlgFlows::txtRecov, Taken::Leaving, nullptr},
+        {"rejection", &dlgFlows::EditRejection, Taken::Change, nullptr},
+        {"system recovery spin", &dlgFlows::txtSysRecov, Taken::Spin, &dlgFlows::SpinSysRecov},
+        {"RO recovery spin", &dlgFlows::txtRecov, Taken::Spin, &dlgFlows::spinRecov},
     };
     const std::pair<const char*, std::string> entries[] = {
         {"1e302", "The number 1e302 is too large for any input of this program."},
         {"abc", "You have entered a non-numeric character in a numeric input field."},
     };
+    std::vector<double> rejections;
+    for (const IonInfo& ion : Ions)
+        rejections.push_back(ion.Rejection);
     for (const Case& c : cases) {
         for (const auto& [typed, problem] : entries) {
-            SCOPED_TRACE(testing::Message() << c.box << " " << typed);
-            QLineEdit* box = w.*c.member;
-            const QString before = box->text();
-            const WorkingFlows flows = Flows;
-            boxes.clear();
-            boxes.answer(MsgResult::OK);
-            box->setText(typed);
-            if (c.refusedOnLeaving) Leave(box);
-            ASSERT_EQ(boxes.shown().size(), 1u);
-            EXPECT_EQ(boxes.shown()[0].title, "HYX Dose System Information");
-            EXPECT_EQ(boxes.shown()[0].text,
-                      problem + "  The box keeps its value of " + before.toStdString() + ".");
-            EXPECT_EQ(box->text(), before);
-            EXPECT_TRUE(Flows == flows);
-            Leave(box);
-            w.btnApply->click();
-            EXPECT_EQ(boxes.shown().size(), 1u) << boxes.shown().back().text;
-            EXPECT_EQ(box->text(), before);
-            EXPECT_DOUBLE_EQ(Projects[0].FeedFlow, 0.01);
-            EXPECT_DOUBLE_EQ(Projects[0].PermFlow, 0.0075);
+            for (bool up : {true, false}) {
+                if (c.taken != Taken::Spin && !up) continue;
+                SCOPED_TRACE(testing::Message() << c.box << " " << typed << (up ? "" : " down"));
+                QLineEdit* box = w.*c.member;
+                const QString before = box->text();
+                const WorkingFlows flows = Flows;
+                boxes.clear();
+                boxes.answer(MsgResult::OK);
+                box->setText(typed);
+                if (c.taken == Taken::Leaving) Leave(box);
+                if (c.taken == Taken::Spin) {
+                    SpinButton* spin = w.*c.spin;
+                    (up ? spin->upButton() : spin->downButton())->click();
+                }
+                ASSERT_EQ(boxes.shown().size(), 1u);
+                EXPECT_EQ(boxes.shown()[0].title, "HYX Dose System Information");
+                EXPECT_EQ(boxes.shown()[0].text,
+                          problem + "  The box keeps its value of " + before.toStdString() + ".");
+                EXPECT_EQ(box->text(), before);
+                EXPECT_TRUE(Flows == flows);
+                Leave(box);
+                w.btnApply->click();
+                EXPECT_EQ(boxes.shown().size(), 1u) << boxes.shown().back().text;
+                EXPECT_EQ(box->text(), before);
+                EXPECT_DOUBLE_EQ(Projects[0].FeedFlow, 0.01);
+                EXPECT_DOUBLE_EQ(Projects[0].PermFlow, 0.0075);
+                EXPECT_DOUBLE_EQ(Projects[0].NominalRejection, 0.9925);
+                for (size_t i = 0; i < rejections.size(); ++i)
+                    EXPECT_EQ(Ions[i].Rejection, rejections[i]) << Ions[i].Symbol;
+            }
         }
     }
+}
+
+// A flow the window works out itself may be larger than any entry (a permeate of 1e15 m3/hr at
+// 75 % needs a feed of 1.33e15): its box is never refused as if typed, and Apply stores it.
+TEST_F(FlowsWindowTest, FlowsTheWindowWorksOutAreNeverRefused) {
+    dlgFlows& w = Load();
+    w.txtPerm->setText("1000000000000000");
+    ASSERT_GT(std::fabs(ParseNumber(Text(w.txtFeed))), MaxEntryMagnitude) << Text(w.txtFeed);
+    for (QLineEdit* box : {w.txtFeed, w.txtPerm, w.txtConc, w.txtRecycle, w.txtSysRecov})
+        Leave(box);
+    w.btnApply->click();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+    EXPECT_NEAR(Projects[0].FeedFlow, 1e15 / 0.75 / 3600, 1e15 / 3600 * 1e-12);
+    EXPECT_NEAR(Projects[0].PermFlow, 1e15 / 3600, 1e15 / 3600 * 1e-12);
 }
 
 // The RO recovery recomputes when its box is left, and the box shows the normalised value.
