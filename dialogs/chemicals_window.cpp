@@ -594,8 +594,9 @@ void dlgChemicals::formActivate() {
         enableHardness();
     }
     NoChange = false;
-    // A feed changed in its window is applied first, so that the status shows the design.
-    ApplyFeedIfChanged();
+    // What the input windows hold and have not applied is applied first, so that the status
+    // shows the design.
+    ApplyDesign();
     UpdateFormData();
 }
 

@@ -215,6 +215,10 @@ dlgFlows::dlgFlows() : Form(FormKind::MdiChild) {
             if (!State.FlowUnitsConverting && !RefuseEntry(box)) CalcFlows(which);
         };
     };
+    // What the engineer types waits in the boxes until a store takes it.
+    for (QLineEdit* b :
+         {txtFeed, txtPerm, txtConc, txtRecycle, txtSysRecov, txtRecov, EditRejection, editFlux})
+        connect(b, &QLineEdit::textEdited, this, [this] { entriesPending_ = true; });
     OnChange(txtFeed, flowChange(txtFeed, FlowField::Feed));
     OnChange(txtPerm, flowChange(txtPerm, FlowField::Perm));
     OnChange(txtConc, flowChange(txtConc, FlowField::Conc));
@@ -423,6 +427,7 @@ void dlgFlows::SaveFormData() {
     entry.DesignFlux = ReadFlux();
     entry.NominalRejection = TakeRejection();
     SaveFlowsData(entry);
+    entriesPending_ = false;
 }
 
 void dlgFlows::InitializeForm() {
@@ -461,6 +466,7 @@ void dlgFlows::InitializeForm() {
     EnableApply();
     // A zero recovery stops CalcFlows before it clears the flag: the boxes must not stay dead.
     State.FlowUnitsConverting = false;
+    entriesPending_ = false;
 }
 
 void dlgFlows::UpdateForm() {
@@ -488,6 +494,12 @@ void dlgFlows::UpdateForm() {
     }
     lblFluxUnits->setText(Q("Design Flux " + GetUnitName(4, FluxUnit)));
     LastFlowUnit = FlowUnit;
+    if (entriesPending_) {
+        // The engineer's entries stay as typed, and the refresh stores none of them: they reach
+        // the design only together, when they are applied.
+        State.FlowUnitsConverting = false;
+        return;
+    }
 
     if (p.IonRejection[IonNa] > 0) {
         for (int i = 0; i < IonCount; ++i)
@@ -531,6 +543,7 @@ void dlgFlows::ShowRecord() {
     WriteFlowBoxes();
     State.FlowUnitsConverting = false;
     EstimateProductAndReject();
+    entriesPending_ = false;
 }
 
 // ---- Apply, OK and the hidden units button -------------------------------------------------
@@ -637,9 +650,11 @@ void dlgFlows::SpinSysRecov_SpinUp() {
     if (StepRecovery(txtSysRecov, true, FlowField::SysRecovery)) btnApply_Click();
 }
 void dlgFlows::spinRecov_SpinDown() {
+    entriesPending_ = true;
     StepRecovery(txtRecov, false, FlowField::RORecovery);
 }
 void dlgFlows::spinRecov_SpinUp() {
+    entriesPending_ = true;
     StepRecovery(txtRecov, true, FlowField::RORecovery);
 }
 
@@ -656,9 +671,11 @@ void dlgFlows::StepRejection(bool up) {
 }
 
 void dlgFlows::SpinRejection_SpinDown() {
+    entriesPending_ = true;
     StepRejection(false);
 }
 void dlgFlows::SpinRejection_SpinUp() {
+    entriesPending_ = true;
     StepRejection(true);
 }
 
@@ -673,6 +690,10 @@ void InstallFlowsWindow() {
         w.showForm();
     };
     Hooks().ApplyFlows = [] { forms::Get<dlgFlows>().btnApply_Click(); };
+    Hooks().FlowsPending = [] {
+        const dlgFlows* w = forms::Find<dlgFlows>();
+        return w && w->entriesPending();
+    };
     // OK leaves the window loaded but its flag cleared: unload it whenever it exists, so that
     // a new or opened project is never shown (and stored) with the old project's boxes.
     RegisterDataForm(DataForm::Flows, [] {

@@ -76,6 +76,9 @@ class dlgFlows : public Form {
     // The hidden design-flux box brought to the flux unit in force.
     void ConvertFluxBox();
 
+    // The boxes hold an entry the engineer typed or stepped that no store has taken yet.
+    bool entriesPending() const { return entriesPending_; }
+
   protected:
     void formLoad() override;
     void formActivate() override;
@@ -109,6 +112,7 @@ class dlgFlows : public Form {
 
     // What the design-flux box was last written with (flux in m3/m2/s).
     ShownValue shownFlux_;
+    bool entriesPending_ = false;
 };
 
 // Puts the flows window into the shell: the menu command, the feed window's hook, the data-form

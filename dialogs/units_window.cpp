@@ -256,6 +256,10 @@ void dlgUnits::btnCGS_Click() {
 
 void dlgUnits::btnOk_Click() {
     const ChangeMarkGuard mark;
+    // The recalculation below must not take entries the flows window holds unapplied: they are
+    // applied first, in the units they were typed in. Without an applied feed nothing is
+    // calculated, and the engineer is sent to the feed window.
+    if (State.FeedApplied) ApplyPendingEntries();
     const int16_t mass = MassUnit;
     Take(cbPresUnits, PressureUnit);
     Take(cbTempUnits, TemperatureUnit);

@@ -258,7 +258,7 @@ void dlgConc::formActivate() {
     } else {
         hideForm();
     }
-    ApplyFeedIfChanged();
+    ApplyDesign();
     LoadFormData();
     ShowTemperatureUnit();
 }

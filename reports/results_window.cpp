@@ -89,7 +89,7 @@ void wndResults::formLoad() {
 
 void wndResults::formActivate() {
     ResultsActive = true;
-    ApplyFeedIfChanged();
+    ApplyDesign();
     RefreshResults();
 }
 

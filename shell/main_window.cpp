@@ -237,6 +237,8 @@ void wndMain::layOutStatusStrip() {
 }
 
 bool wndMain::ConfirmSaveChanges() {
+    // The question covers what the windows hold and have not applied, as Save would save it.
+    ApplyPendingEntries();
     if (!State.ProjectDirty) return true;
     const int16_t answer = ShowMessage(20);
     if (answer == 2) return false; // Cancel
@@ -306,6 +308,7 @@ void wndMain::menuFilePrintPreview_Click() {
     RunHook(Hooks().ShowResults);
 }
 void wndMain::menuFilePrint_Click() {
+    ApplyPendingEntries();
     RunHook(Hooks().ShowPrintDialog);
 }
 void wndMain::menuSpecifyProject_Click() {
@@ -348,7 +351,8 @@ void wndMain::menuAnalyticalOptimize_Click() {
                 MsgIcon::None);
         return;
     }
-    if (!State.FeedApplied) RunHook(Hooks().ApplyFeed);
+    // The search starts from the design the windows show.
+    ApplyDesign();
     const std::string text = name + " is the currently selected or default HYX product.\r\n" +
                              "Maximize Recovery based on current feedwater using " +
                              "selected HYX Product? OK/Cancel";

@@ -24,9 +24,31 @@ ShellHooks& Hooks() {
     return hooks;
 }
 
-void ApplyFeedIfChanged() {
+namespace {
+bool Asks(const std::function<bool()>& hook) {
+    return hook && hook();
+}
+bool EntriesPending() {
     const ShellHooks& h = Hooks();
-    if (!State.FeedApplied || (h.FeedEdited && h.FeedEdited())) RunHook(h.ApplyFeed);
+    return Asks(h.FeedEdited) || Asks(h.FlowsPending);
+}
+
+void ApplyOnBehalf() {
+    const ShellHooks& h = Hooks();
+    // The feed's Apply ends with the flows window's: one Apply takes every pending entry.
+    if (!State.FeedApplied || Asks(h.FeedEdited))
+        RunHook(h.ApplyFeed);
+    else if (Asks(h.FlowsPending))
+        RunHook(h.ApplyFlows);
+}
+} // namespace
+
+void ApplyPendingEntries() {
+    if (EntriesPending()) ApplyOnBehalf();
+}
+
+void ApplyDesign() {
+    if (!State.FeedApplied || EntriesPending()) ApplyOnBehalf();
 }
 
 std::string VersionLabel() {

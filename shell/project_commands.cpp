@@ -161,6 +161,8 @@ const std::string& DialogFileName() {
 }
 
 bool AskSaveChanges() {
+    // The question covers what the windows hold and have not applied, as Save would save it.
+    ApplyPendingEntries();
     if (!State.ProjectDirty) return true;
     const int16_t answer = ShowMessage(20);
     if (answer == static_cast<int16_t>(MsgResult::Cancel)) return false;
@@ -185,6 +187,8 @@ bool OpenProject() {
 }
 
 SaveOutcome SaveProject() {
+    // What the windows show and have not applied is saved with the design, never beside it.
+    ApplyPendingEntries();
     std::string path = ProjectFile;
     if (path.empty()) path = ShowSaveFileDialog(1, false, "Enter Project File Name to Save");
     if (path.empty()) return SaveOutcome::Cancelled;
@@ -196,6 +200,7 @@ SaveOutcome SaveProject() {
 }
 
 SaveOutcome SaveProjectAs() {
+    ApplyPendingEntries();
     const std::string path = ShowSaveFileDialog(1, true, "Enter Project File Name to SAVE");
     if (path.empty()) return SaveOutcome::Cancelled;
     if (!SaveProjectFile(path)) return SaveOutcome::Failed;

@@ -231,7 +231,7 @@ void dlgGraph::formLoad() {
 
 void dlgGraph::formActivate() {
     QPointer<dlgGraph> self(this);
-    ApplyFeedIfChanged();
+    ApplyDesign();
     if (!self) return;
     GraphActive = true;
     const bool recovery = GraphSettings.GraphType == 1;

@@ -1,0 +1,188 @@
+// One design behind every result: what an input window holds and has not applied either reaches
+// the record (marked as a change) before a window shows, prints or saves a result, or reaches no
+// result at all. Driven through the whole program as the engineer meets it.
+#include "dialogs/units_window.h"
+#include "platform/qt/spin_button.h"
+#include "reports/print_dialog.h"
+#include "reports/results_window.h"
+#include "tests/shell/saved_design.h"
+#include "tests/support/pdf_text.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+namespace {
+class OneDesign : public SavedDesign {
+  protected:
+    // The window system makes the form the active window, as a click on it does.
+    static void ActivateByWindowSystem(Form& form) {
+        if (QMdiSubWindow* sub = form.subWindow()) {
+            wndMain& frame = forms::Get<wndMain>();
+            frame.activateWindow();
+            sub->mdiArea()->setActiveSubWindow(sub);
+        } else {
+            form.activateWindow();
+        }
+        Flush();
+    }
+    // A click in the form where nothing takes the focus, after the window system has activated it.
+    static void ClickIn(Form& form) {
+        ActivateByWindowSystem(form);
+        QTest::mouseClick(form.centralWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        Flush();
+    }
+    // Typed over the box's text with keys, as the engineer types (the box keeps the focus).
+    static void TypeOver(QLineEdit* box, const char* text) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    void Reopen(const std::string& file) {
+        if (State.ProjectDirty) boxes.answer(MsgResult::No); // "Save Changes"
+        ScriptedFileDialogs files;
+        files.choose(file);
+        Menu("menuFileOpen");
+        boxes.clear();
+    }
+    // The lines in which two reports differ, for a failure message; empty when they are the same.
+    static std::string ReportDifference(const std::vector<std::string>& a,
+                                        const std::vector<std::string>& b) {
+        std::string out;
+        for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const std::string x = i < a.size() ? a[i] : "(none)",
+                              y = i < b.size() ? b[i] : "(none)";
+            if (x != y) out += "\n  " + x + "\n  " + y;
+        }
+        return out;
+    }
+    static void ExpectSameReport(const std::vector<std::string>& shown,
+                                 const std::vector<std::string>& reference) {
+        const std::string diff = ReportDifference(shown, reference);
+        EXPECT_TRUE(diff.empty()) << "lines shown, then as they should read:" << diff;
+    }
+    // A report number: the first value after the label on the line that starts with it.
+    static double ReportValue(const std::vector<std::string>& lines, const std::string& start,
+                              size_t column = 0) {
+        const std::string line = LineStarting(lines, start);
+        std::istringstream in(line.substr(std::min(line.size(), start.size())));
+        double v = std::nan("");
+        for (size_t i = 0; i <= column; ++i) {
+            std::string word;
+            in >> word;
+            word.erase(std::remove(word.begin(), word.end(), ','), word.end());
+            v = word.empty() ? std::nan("") : std::atof(word.c_str());
+        }
+        return v;
+    }
+};
+
+DesignEntry Brackish(const char* name) {
+    DesignEntry d;
+    d.Name = name;
+    d.Ions = BrackishIons();
+    return d;
+}
+
+struct FlowsEntryCase {
+    const char* Name;
+    std::function<void(dlgFlows&)> Type; // typed as the engineer does, never applied
+    const char* Then;                    // the menu command that follows
+};
+} // namespace
+
+// Flows typed and not applied, then a command that calculates or saves: the typed flows are
+// applied first, so the status, the concentrate and the report all belong to the recovery the
+// report states, the project is marked changed and Save writes that one design. The reference
+// is the same entry applied with the flows window's Apply.
+TEST_F(OneDesign, TypedFlowsReachEveryResultOrNone) {
+    EnterDesign(Brackish("base"));
+    const std::string base = dir.file("base.hyx"), work = dir.file("work.hyx");
+    const std::vector<std::string> before = ReportLines();
+    auto recovery = [](dlgFlows& f) {
+        TypeOver(f.txtSysRecov, "50");
+        Leave(f.txtSysRecov);
+    };
+    auto recycle = [](dlgFlows& f) { TypeOver(f.txtRecycle, "30"); };
+    const FlowsEntryCase cases[] = {
+        {"recovery typed and left", recovery, "menuAnalyticalChemical"},
+        {"feed flow typed", [](dlgFlows& f) { TypeOver(f.txtFeed, "120"); },
+         "menuAnalyticalChemical"},
+        {"recycle typed", recycle, "menuAnalyticalChemical"},
+        {"recovery typed and left", recovery, "menuOptionsUnits"},
+        {"recycle typed", recycle, "menuFileSave"},
+    };
+    for (const FlowsEntryCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + ", then " + c.Then);
+        auto restart = [&] {
+            std::filesystem::copy_file(base, work,
+                                       std::filesystem::copy_options::overwrite_existing);
+            Reopen(work);
+        };
+        restart();
+        dlgFlows& applied = FlowsWindow();
+        c.Type(applied);
+        applied.btnApply->click();
+        Flush();
+        const std::vector<std::string> reference = ReportLines();
+        ASSERT_NE(ReportDifference(reference, before), "") << "the entry changes no result";
+
+        restart();
+        c.Type(FlowsWindow());
+        Menu(c.Then);
+        if (dlgUnits* units = forms::Find<dlgUnits>()) units->btnOk->click();
+        Flush();
+        EXPECT_NE(State.ProjectDirty, std::string(c.Then) == "menuFileSave");
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        ExpectSameReport(ReportLines(), reference);
+        Menu("menuFileSave");
+        Reopen(work);
+        ExpectSameReport(ReportLines(), reference);
+    }
+}
+
+// A flows window left with typed flows and shown again keeps them typed and stores nothing:
+// the record still holds the saved design, unmarked.
+TEST_F(OneDesign, ReturningToTypedFlowsStoresNothing) {
+    EnterDesign(Brackish("base"));
+    const ProjectData saved = Projects[0];
+    const std::string record = Record();
+    dlgFlows& flows = FlowsWindow();
+    TypeOver(flows.txtSysRecov, "50");
+    Leave(flows.txtSysRecov);
+    OpenFeed();
+    ActivateByWindowSystem(flows);
+    EXPECT_TRUE(Record() == record) << "changed:" << Difference(saved, Projects[0]);
+    EXPECT_FALSE(State.ProjectDirty);
+    EXPECT_EQ(Text(flows.txtSysRecov), "50");
+}
+
+// Entries typed and not applied when the engineer leaves the project: Exit, New and Open ask to
+// save them with the design, as Save would save them.
+TEST_F(OneDesign, LeavingTheProjectAsksForTypedEntries) {
+    EnterDesign(Brackish("base"));
+    const char* commands[] = {"menuFileExit", "menuFileNew", "menuFileOpen"};
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        Reopen(dir.file("base.hyx"));
+        dlgFlows& flows = FlowsWindow();
+        TypeOver(flows.txtSysRecov, "50");
+        Leave(flows.txtSysRecov);
+        ASSERT_FALSE(State.ProjectDirty);
+        boxes.answer(MsgResult::Cancel); // "Save Changes"
+        Menu(command);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].title, "Save Changes");
+        EXPECT_DOUBLE_EQ(Projects[0].SysRecoveryPct, 50);
+        EXPECT_TRUE(endCodes.empty());
+        boxes.clear();
+    }
+}
+
