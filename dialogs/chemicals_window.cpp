@@ -214,6 +214,9 @@ void dlgChemicals::buildControls() {
         OnChange(rbPH[i], [this, i](bool on) {
             if (on && !settingControls_) rbPH_Click(i);
         });
+    // What the engineer types waits in its box until a store takes it.
+    for (QLineEdit* b : {TextFeedPH, txtPH, txtLSI, TextHardness})
+        connect(b, &QLineEdit::textEdited, this, [this] { entriesPending_ = true; });
     for (TargetBox t : TargetBoxes) {
         QLineEdit* b = targetBox(t);
         OnChange(b, [this] {
@@ -366,9 +369,12 @@ void dlgChemicals::showChoices() {
             break;
         }
     rbPH[mode]->setChecked(true);
-    TextFeedPH->setText(Q(DefaultNumberText(p.TargetFeedPH)));
-    txtPH->setText(Q(DefaultNumberText(p.TargetConcPH)));
-    txtLSI->setText(Q(DefaultNumberText(p.TargetConcLSI)));
+    // The target of the mode in force, typed and not yet stored, stays: the store that follows
+    // takes it. The others show the record's (the calculation may have moved them).
+    const double targets[3] = {p.TargetFeedPH, p.TargetConcPH, p.TargetConcLSI};
+    for (int m = 1; m <= 3; ++m)
+        if (!entriesPending_ || m != mode)
+            targetBox(TargetBoxes[m - 1])->setText(Q(DefaultNumberText(targets[m - 1])));
     enableModeBoxes(mode);
     int acid = 1;
     for (int k = 0; k < 3; ++k)
@@ -382,7 +388,10 @@ void dlgChemicals::showChoices() {
 
 void dlgChemicals::UpdateFormData() {
     showChoices();
-    storeShownChoices();
+    {
+        SettingControls refresh(refreshing_);
+        storeShownChoices();
+    }
     NoChange = true;
     btnApply->setEnabled(false);
 }
@@ -402,14 +411,19 @@ void dlgChemicals::CheckandAssignData() {
     // hold the window.
     const int active = rbAcid[0]->isChecked() ? 0 : selectedPHMode();
     const double f = ParseNumber(TextFeedPH->text().toStdString());
-    if (active == 1 && !TargetAccepted(TargetBox::FeedPH, f))
-        return refuse(TargetBox::FeedPH, TextFeedPH);
     const double c = ParseNumber(txtPH->text().toStdString());
-    if (active == 2 && !TargetAccepted(TargetBox::ConcPH, c))
-        return refuse(TargetBox::ConcPH, txtPH);
     const double l = ParseNumber(txtLSI->text().toStdString());
-    if (active == 3 && !TargetAccepted(TargetBox::ConcLSI, l))
+    const bool activeAccepted = (active != 1 || TargetAccepted(TargetBox::FeedPH, f)) &&
+                                (active != 2 || TargetAccepted(TargetBox::ConcPH, c)) &&
+                                (active != 3 || TargetAccepted(TargetBox::ConcLSI, l));
+    // A refresh that another window's recalculation runs is not the engineer's apply: a target
+    // typed out of range is left out (the record keeps its own, the box keeps the text) until
+    // the engineer applies it and is told.
+    if (!activeAccepted && !refreshing_) {
+        if (active == 1) return refuse(TargetBox::FeedPH, TextFeedPH);
+        if (active == 2) return refuse(TargetBox::ConcPH, txtPH);
         return refuse(TargetBox::ConcLSI, txtLSI);
+    }
 
     ProjectData& p = Projects[0];
     // An idle target out of range is not stored: the record keeps its own.
@@ -431,6 +445,7 @@ void dlgChemicals::CheckandAssignData() {
     if (hardness == 0 && ReadLocaleNumber(hardnessText) != 0.0) TextHardness->setText("0");
     p.ResidualHardness = hardness;
     p.ProductIndex = static_cast<int16_t>(lstChem->currentRow() + 1);
+    entriesPending_ = entriesPending_ && !activeAccepted;
     CalcStreams();
     EvaluateProduct(p.ProductIndex);
     DisplayStatusValues();
@@ -568,10 +583,12 @@ void dlgChemicals::Target_Spin(TargetBox box, bool up) {
 
 void dlgChemicals::spinHardness_SpinDown() {
     TextHardness->setText(Q(HardnessTextOnSpin(TextHardness->text().toStdString(), false)));
+    entriesPending_ = true;
 }
 
 void dlgChemicals::spinHardness_SpinUp() {
     TextHardness->setText(Q(HardnessTextOnSpin(TextHardness->text().toStdString(), true)));
+    entriesPending_ = true;
 }
 
 // --- Window events ------------------------------------------------------------------------
@@ -618,6 +635,13 @@ void InstallChemicalsWindow() {
         forms::Get<dlgChemicals>().showForm();
     };
     h.LoadChemicals = [] { forms::Get<dlgChemicals>(); };
+    h.ChemicalsPending = [] {
+        const auto* w = forms::Find<dlgChemicals>();
+        return w && w->entriesPending();
+    };
+    h.ApplyChemicals = [] {
+        if (auto* w = forms::Find<dlgChemicals>()) w->btnApply_Click();
+    };
     h.UpdateChemicals = [] {
         if (auto* w = forms::Find<dlgChemicals>()) w->UpdateFormData();
     };

@@ -82,6 +82,9 @@ class dlgChemicals : public Form {
     QLineEdit* targetBox(TargetBox box) const;
     SpinButton* targetSpin(TargetBox box) const;
 
+    // A target or the residual hardness was typed or stepped and no store has taken it yet.
+    bool entriesPending() const { return entriesPending_; }
+
   protected:
     void formLoad() override;
     void formActivate() override;
@@ -110,6 +113,9 @@ class dlgChemicals : public Form {
     bool settingControls_ = false;
     // A leave or apply already running: focus moves it causes are not a user leaving a box.
     bool inHandler_ = false;
+    bool entriesPending_ = false;
+    // The store runs as the refresh of a recalculation, not as the engineer's apply.
+    bool refreshing_ = false;
 };
 
 // Puts the window into the shell's hooks and registers it as a data window.

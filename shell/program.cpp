@@ -30,16 +30,19 @@ bool Asks(const std::function<bool()>& hook) {
 }
 bool EntriesPending() {
     const ShellHooks& h = Hooks();
-    return Asks(h.FeedEdited) || Asks(h.FlowsPending);
+    return Asks(h.FeedEdited) || Asks(h.FlowsPending) || Asks(h.ChemicalsPending);
 }
 
 void ApplyOnBehalf() {
     const ShellHooks& h = Hooks();
-    // The feed's Apply ends with the flows window's: one Apply takes every pending entry.
+    // The feed's Apply ends with the flows window's, whose recalculation stores the
+    // product-selection window's choices: one Apply takes every pending entry.
     if (!State.FeedApplied || Asks(h.FeedEdited))
         RunHook(h.ApplyFeed);
     else if (Asks(h.FlowsPending))
         RunHook(h.ApplyFlows);
+    else if (Asks(h.ChemicalsPending))
+        RunHook(h.ApplyChemicals);
 }
 } // namespace
 

@@ -25,9 +25,11 @@ struct ShellHooks {
     std::function<void()> ApplyFeed;
     // True while the feed window holds an analysis the engineer changed and has not applied.
     std::function<bool()> FeedEdited;
-    // True while the flows window holds an entry the engineer typed or stepped and has not
-    // applied.
+    // True while the flows window, or the product-selection window, holds an entry the engineer
+    // typed or stepped and has not applied; the product-selection window's Apply.
     std::function<bool()> FlowsPending;
+    std::function<bool()> ChemicalsPending;
+    std::function<void()> ApplyChemicals;
     // The feed window as the calculation reaches it: its flags, hiding it, and its temperature
     // box and unit label (which a change of units converts).
     std::function<bool()> FeedLoaded;
@@ -88,8 +90,8 @@ ShellHooks& Hooks();
 // Before a result is shown, printed, copied or saved, what the engineer entered in the open input
 // windows and has not applied is applied, so that every result comes from the design the record
 // holds: the feed window's Apply (which ends with the flows window's) when its analysis was
-// changed, else the flows window's Apply. With nothing pending nothing runs: looking never
-// changes the design nor marks the project changed.
+// changed, else the flows window's Apply, else the product-selection window's. With nothing
+// pending nothing runs: looking never changes the design nor marks the project changed.
 void ApplyPendingEntries();
 // What the result windows and the commands that calculate run first: ApplyPendingEntries, and the
 // feed window's Apply also when the feed is not applied.

@@ -164,6 +164,44 @@ TEST_F(OneDesign, ReturningToTypedFlowsStoresNothing) {
     EXPECT_EQ(Text(flows.txtSysRecov), "50");
 }
 
+// The feed pH target typed and not left, then the flows window applied: the recalculation takes
+// the target with the flows (one store), or, typed out of range, leaves it out without a word
+// until the engineer applies it. Never half: the dose always belongs to the stored target.
+TEST_F(OneDesign, TypedTargetGoesWithTheNextStoreOrWaitsWhole) {
+    DesignEntry d = Brackish("acid");
+    d.Acid = 1;
+    d.PHMode = 1;
+    d.Target = "6.50";
+    EnterDesign(d);
+    const std::string base = dir.file("acid.hyx");
+    struct Case {
+        const char* Typed;
+        double Stored;
+        int Boxes; // shown once the engineer's own apply meets it
+    };
+    for (const Case& c : {Case{"6.8", 6.8, 0}, Case{"15", 6.5, 1}}) {
+        SCOPED_TRACE(c.Typed);
+        Reopen(base);
+        dlgChemicals& chem = Chemicals();
+        TypeOver(chem.TextFeedPH, c.Typed);
+        dlgFlows& flows = FlowsWindow();
+        ActivateByWindowSystem(flows);
+        flows.btnApply->click();
+        Flush();
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        EXPECT_DOUBLE_EQ(Projects[0].TargetFeedPH, c.Stored);
+        EXPECT_EQ(Text(chem.TextFeedPH), c.Typed);
+        EXPECT_EQ(State.ProjectDirty, c.Stored != 6.5);
+        for (int i = 0; i < c.Boxes; ++i)
+            boxes.answer(MsgResult::OK);
+        const std::vector<std::string> lines = ReportLines();
+        EXPECT_NEAR(ReportValue(lines, "pH Control Method:", 6), c.Stored, 1e-9);
+        EXPECT_EQ(boxes.shown().size(), static_cast<size_t>(c.Boxes));
+        EXPECT_DOUBLE_EQ(Projects[0].TargetFeedPH, c.Stored);
+        boxes.clear();
+    }
+}
+
 // Entries typed and not applied when the engineer leaves the project: Exit, New and Open ask to
 // save them with the design, as Save would save them.
 TEST_F(OneDesign, LeavingTheProjectAsksForTypedEntries) {
@@ -184,5 +222,37 @@ TEST_F(OneDesign, LeavingTheProjectAsksForTypedEntries) {
         EXPECT_TRUE(endCodes.empty());
         boxes.clear();
     }
+}
+
+// Residual hardness of the ion exchange stepped from 5 to 10 with the spin button: See Results
+// shows the softened water of 10 ppm as CaCO3 (Ca / 0.4 + Mg / 0.243), and the project is
+// marked changed, so Exit asks to save it.
+TEST_F(OneDesign, SpunHardnessIsSeenAndMarked) {
+    DesignEntry d = Brackish("softened");
+    d.Pretreatment = 2;
+    EnterDesign(d);
+    dlgChemicals& chem = Chemicals();
+    ASSERT_EQ(Text(chem.TextHardness), "5");
+    for (int i = 0; i < 10; ++i)
+        chem.spinHardness->spinUp();
+    ASSERT_EQ(Text(chem.TextHardness), "10.00");
+    chem.btnResults->click();
+    Flush();
+    wndResults& results = forms::Get<wndResults>();
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(results.resultsText());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    const double ca = ReportValue(lines, "Calcium", 1), mg = ReportValue(lines, "Magnesium", 1);
+    EXPECT_NEAR(ca / 0.4 + mg / 0.243, 10, 0.04) << "Ca " << ca << ", Mg " << mg;
+    EXPECT_TRUE(State.ProjectDirty);
+    EXPECT_DOUBLE_EQ(Projects[0].ResidualHardness, 10);
+
+    boxes.answer(MsgResult::Cancel); // "Save Changes"
+    Menu("menuFileExit");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Save Changes");
 }
 
