@@ -645,11 +645,10 @@ void dlgFeed::markApplied() {
 
 void dlgFeed::btnApply_Click() {
     const ChangeMarkGuard mark;
-    if (EditPending) {
-        // The cell is taken, but nothing is stored: the recalculation of the flows window's
-        // Apply sends the engineer back here.
-        endPendingEdit();
-    } else if (placeholderShown_) {
+    // A cell still being typed into is taken and applied with the analysis, as OK takes it: the
+    // window that needs the feed must not drop it. A typo is told and nothing is applied.
+    if (EditPending && !endPendingEdit()) return;
+    if (placeholderShown_) {
         // Nobody entered the water the window shows: nothing is stored or applied, and the
         // flows window's Apply below sends the engineer here.
     } else {

@@ -605,26 +605,25 @@ TEST_F(FeedWindow, EmptyAnalysisIsStoredButNotAppliedAndTheEngineerIsSentBack) {
     SetDesignViews(previous);
 }
 
-TEST_F(FeedWindow, ApplyWithAPendingEditOnlyTakesTheCell) {
-    RecordingViews views;
-    State.FeedApplied = true;
-    const StreamInfo before = Streams[AppliedFeedStream];
-    feed->gridIons[0]->setCurrentCell(IonCa, 0);
-    QKeyEvent nine(QEvent::KeyPress, 0, Qt::NoModifier, "9");
-    QApplication::sendEvent(feed->gridIons[0], &nine);
-    Hooks().ApplyFeed();
-    EXPECT_FALSE(feed->EditPending);
-    EXPECT_EQ(Cell(IonCa, 0), "9.00");
-    EXPECT_EQ(feed->txtTDS[0]->text(), "10.00");
-    EXPECT_FALSE(State.FeedApplied); // the key cleared it and nothing applied it again
-    EXPECT_EQ(Streams[AppliedFeedStream].IonConc, before.IonConc);
-    EXPECT_TRUE(views.calls.empty()); // no recalculation of its own
-    EXPECT_EQ(flowsApplied, 1);
+// OK, and the Apply another window runs, straight after typing (Alt+O, or a click in a window
+// that needs the feed, leaves the cell being edited): the cell is taken and the analysis with it
+// is applied. A typo pending then is refused: nothing is applied and the window keeps the edit's
+// old value.
+namespace {
+struct PendingEditStore {
+    const char* Name;
+    std::function<void(dlgFeed&)> Store;
+    bool Hides; // the window is hidden once the analysis is applied
+};
+void PrintTo(const PendingEditStore& store, std::ostream* os) {
+    *os << store.Name;
 }
+class FeedWindowPendingEdit : public FeedWindow,
+                              public testing::WithParamInterface<PendingEditStore> {};
+} // namespace
 
-// OK straight after typing (Alt+O leaves the cell being edited): the cell is taken and the
-// analysis with it is applied.
-TEST_F(FeedWindow, OkWithAPendingEditTakesTheCellAndApplies) {
+TEST_P(FeedWindowPendingEdit, TakesTheCellAndApplies) {
+    const PendingEditStore& store = GetParam();
     RecordingViews views;
     TypeIon(IonCl, 0, "35.45");
     feed->gridIons[0]->setCurrentCell(IonNa, 0);
@@ -632,32 +631,40 @@ TEST_F(FeedWindow, OkWithAPendingEditTakesTheCellAndApplies) {
         QKeyEvent ev(QEvent::KeyPress, 0, Qt::NoModifier, key);
         QApplication::sendEvent(feed->gridIons[0], &ev);
     }
-    feed->btnOk->click();
+    ASSERT_FALSE(State.FeedApplied);
+    store.Store(*feed);
     EXPECT_FALSE(feed->EditPending);
     EXPECT_EQ(Cell(IonNa, 0), "23.00");
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(State.FeedApplied);
     EXPECT_DOUBLE_EQ(Streams[AppliedFeedStream].IonConc[IonNa], 23.0);
     EXPECT_DOUBLE_EQ(Streams[AppliedFeedStream].IonConc[IonCl], 35.45);
-    EXPECT_FALSE(feed->isShown());
+    EXPECT_EQ(feed->isShown(), !store.Hides);
     EXPECT_NE(std::find(views.calls.begin(), views.calls.end(), "LoadProductSelection"),
               views.calls.end());
     EXPECT_EQ(flowsApplied, 1);
 
-    // A typo pending at OK is refused: nothing applied, the window stays.
+    // A typo pending at the store is refused: nothing applied, the window stays.
     Hooks().ShowFeed();
     Flush();
     feed->gridIons[0]->setCurrentCell(IonNa, 0);
     QKeyEvent s(QEvent::KeyPress, 0, Qt::NoModifier, "s");
     QApplication::sendEvent(feed->gridIons[0], &s);
     boxes.answer(MsgResult::OK);
-    feed->btnOk->click();
+    store.Store(*feed);
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(Cell(IonNa, 0), "23.00");
     EXPECT_TRUE(feed->isShown());
     EXPECT_FALSE(State.FeedApplied); // the key cleared it
     EXPECT_EQ(flowsApplied, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    OkAndApply, FeedWindowPendingEdit,
+    testing::Values(PendingEditStore{"Ok", [](dlgFeed& f) { f.btnOk->click(); }, true},
+                    PendingEditStore{"ApplyFromAnotherWindow",
+                                     [](dlgFeed&) { Hooks().ApplyFeed(); }, false}),
+    [](const testing::TestParamInfo<PendingEditStore>& info) { return info.param.Name; });
 
 // OK takes the box as Apply does: the box never shows a flag the design does not have.
 TEST_F(FeedWindow, SeawaterBoxIsTakenByApplyAndOk) {

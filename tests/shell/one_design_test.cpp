@@ -256,3 +256,26 @@ TEST_F(OneDesign, SpunHardnessIsSeenAndMarked) {
     EXPECT_EQ(boxes.shown()[0].title, "Save Changes");
 }
 
+// A value typed over Mg 30 in the feed grid and not yet entered, then a click in the results
+// window: the value is taken and applied, as OK takes it, and nothing asks for the feed.
+TEST_F(OneDesign, TypedCellIsTakenWhenTheResultsAreClicked) {
+    EnterDesign(Brackish("base"));
+    Menu("menuView");
+    wndResults& results = forms::Get<wndResults>();
+    ASSERT_NEAR(ReportValue(ReportLines(), "Magnesium"), 30, 1e-9);
+    ActivateByWindowSystem(OpenFeed());
+    TypeInto(IonMg, 0, "40");
+    ClickIn(results);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+    EXPECT_EQ(Cell(IonMg, 0), "40.00");
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(results.resultsText());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    EXPECT_NEAR(ReportValue(lines, "Magnesium"), 40, 1e-9);
+    EXPECT_TRUE(State.FeedApplied);
+    EXPECT_TRUE(State.ProjectDirty);
+}
+
