@@ -1,11 +1,14 @@
 #include "shell/program.h"
 
 #include "core/design/design_state.h"
+#include "platform/core/message_service.h"
 #include "platform/qt/form.h"
 #include "shell/main_window.h"
 #include "shell/shell_hooks.h"
 
 #include <QCoreApplication>
+
+#include <optional>
 
 bool AboutMode = false;
 int16_t MainWindowState = 0;
@@ -33,7 +36,11 @@ bool EntriesPending() {
     return Asks(h.FeedEdited) || Asks(h.FlowsPending) || Asks(h.ChemicalsPending);
 }
 
+// The user action in which an apply run on the engineer's behalf left the design not applied.
+std::optional<uint64_t> refusedInAction;
+
 void ApplyOnBehalf() {
+    if (refusedInAction == CurrentUserAction()) return;
     const ShellHooks& h = Hooks();
     // The feed's Apply ends with the flows window's, whose recalculation stores the
     // product-selection window's choices: one Apply takes every pending entry.
@@ -43,6 +50,10 @@ void ApplyOnBehalf() {
         RunHook(h.ApplyFlows);
     else if (Asks(h.ChemicalsPending))
         RunHook(h.ApplyChemicals);
+    if (!State.FeedApplied || EntriesPending())
+        refusedInAction = CurrentUserAction();
+    else
+        refusedInAction.reset();
 }
 } // namespace
 

@@ -94,7 +94,9 @@ ShellHooks& Hooks();
 // pending nothing runs: looking never changes the design nor marks the project changed.
 void ApplyPendingEntries();
 // What the result windows and the commands that calculate run first: ApplyPendingEntries, and the
-// feed window's Apply also when the feed is not applied.
+// feed window's Apply also when the feed is not applied. An apply that leaves the design not
+// applied has told the engineer why; it is not run again until the engineer acts, so a window
+// system that gives a window back after the message cannot bring the message back for ever.
 void ApplyDesign();
 
 template <class F, class... Args> void RunHook(const F& hook, Args&&... args) {

@@ -20,6 +20,7 @@ public:
 FallbackMessages fallback;
 MessageService* current = nullptr;
 std::set<std::string> shownThisAction;
+uint64_t userAction = 0;
 } // namespace
 
 MessageService& Messages() { return current ? *current : fallback; }
@@ -35,4 +36,11 @@ MsgResult ShowBoxOncePerAction(const std::string& key, const MessageRequest& req
     return Messages().show(request);
 }
 
-void NewUserAction() { shownThisAction.clear(); }
+void NewUserAction() {
+    shownThisAction.clear();
+    ++userAction;
+}
+
+uint64_t CurrentUserAction() {
+    return userAction;
+}

@@ -34,6 +34,8 @@ MessageService* SetMessageService(MessageService* service);
 MsgResult ShowBoxOncePerAction(const std::string& key, const MessageRequest& request);
 // The program calls this when the user acts (a key or mouse press outside a modal box).
 void NewUserAction();
+// The user action in progress: a number NewUserAction moves on.
+uint64_t CurrentUserAction();
 
 inline MsgResult ShowBox(const std::string& title, const std::string& text, MsgButtons buttons,
                          MsgIcon icon) {

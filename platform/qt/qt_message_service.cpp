@@ -1,14 +1,25 @@
 #include "platform/qt/qt_message_service.h"
 
 #include <QApplication>
+#include <QInputEvent>
 #include <QMessageBox>
 
 bool UserActionWatcher::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-        if (!QApplication::activeModalWidget()) NewUserAction();
+    case QEvent::MouseButtonPress: {
+        // Answering a box opened while a press was being handled continues that press.
+        if (QApplication::activeModalWidget()) break;
+        const quint64 time = static_cast<QInputEvent*>(event)->timestamp();
+        const bool passedOn = event->spontaneous() && watched->isWidgetType() &&
+                              event->type() == windowPressType_ && time == windowPressTime_;
+        if (watched->isWindowType()) {
+            windowPressType_ = event->type();
+            windowPressTime_ = time;
+        }
+        if (!passedOn) NewUserAction();
         break;
+    }
     default:
         break;
     }

@@ -5,10 +5,16 @@
 #include <QObject>
 
 // Tells the message service each time the user acts: a key or mouse press that is not
-// answering a modal box (closing a box continues the same action).
+// answering a modal box (closing a box continues the same action). The window system hands a
+// press to the window, which passes it on to the widget under it: that is still one action.
 class UserActionWatcher final : public QObject {
   public:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The last press a window received: its kind and time.
+    int windowPressType_ = 0;
+    quint64 windowPressTime_ = 0;
 };
 
 class QtMessageService final : public MessageService {

@@ -722,7 +722,10 @@ TEST_F(ChemicalsWindow, ShownByTheCommandHiddenWhenNotAskedFor) {
     EXPECT_FALSE(w->isShown());
     Projects[0].PretreatFlags[1] = true;
     ChemicalsActive = false;
-    forms::Get<OtherWindow>().showForm(); // activation moves away and back
+    // The engineer moves activation away and back (the fake Apply applies nothing, and a failed
+    // apply is tried again only after the engineer acts).
+    NewUserAction();
+    forms::Get<OtherWindow>().showForm();
     w->showForm();
     EXPECT_FALSE(w->isShown());
     EXPECT_EQ(feedApplied, 2);

@@ -208,6 +208,7 @@ TEST_F(MainWindow, OptimizeNeedsAProduct) {
     for (MsgResult answer : {MsgResult::Cancel, MsgResult::OK}) {
         boxes.clear();
         boxes.answer(answer);
+        NewUserAction(); // each command is the engineer's action
         main.menuItem("menuAnalyticalOptimize")->trigger();
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text,

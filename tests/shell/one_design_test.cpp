@@ -279,3 +279,47 @@ TEST_F(OneDesign, TypedCellIsTakenWhenTheResultsAreClicked) {
     EXPECT_TRUE(State.ProjectDirty);
 }
 
+// The results window viewed before any feed: the engineer is told once. The window system giving
+// the results window back after each box never applies again (it once did, for ever); a click in
+// it tells once more at most; the next thing the engineer does lets the next activation try once
+// more.
+TEST_F(OneDesign, RefusedApplyRunsAgainOnlyAfterTheEngineerActs) {
+    boxes.answer(MsgResult::OK);
+    Menu("menuView");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Please enter Feedwater!");
+    wndResults& results = forms::Get<wndResults>();
+    ASSERT_TRUE(results.isShown());
+    auto givenBack = [&] {
+        for (int i = 0; i < 3; ++i) {
+            ActivateByWindowSystem(Feed());
+            ActivateByWindowSystem(results);
+        }
+    };
+    givenBack();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+
+    // A click that activates the results window: the press reaches the window first.
+    ActivateByWindowSystem(Feed());
+    boxes.answer(MsgResult::OK);
+    results.activateWindow();
+    const QPoint inText = results.Text1->mapTo(&results, results.Text1->rect().center());
+    QTest::mouseClick(results.windowHandle(), Qt::LeftButton, {}, inText);
+    Flush();
+    const size_t afterClick = boxes.shown().size();
+    EXPECT_LE(afterClick, 2u);
+    givenBack();
+    EXPECT_EQ(boxes.shown().size(), afterClick);
+
+    // A key typed in the feed window is the engineer doing something else.
+    ActivateByWindowSystem(Feed());
+    QTest::keyClick(Feed().gridIons[0], Qt::Key_Right);
+    Flush();
+    boxes.clear();
+    boxes.answer(MsgResult::OK);
+    ActivateByWindowSystem(results);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    givenBack();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+

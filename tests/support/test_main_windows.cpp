@@ -27,6 +27,10 @@ class StrictFileDialogs final : public FileDialogService {
         return {};
     }
 };
+// Each test starts with a user action of its own, as the program starts with none behind it.
+class FreshUserAction final : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { NewUserAction(); }
+};
 class NoDesktop final : public DesktopService {
   public:
     bool openUrl(const std::string& url) override {
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
     previousHandler = qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshUserAction);
     StrictMessages strict;
     SetMessageService(&strict);
     // Keys and clicks sent to the widgets are the engineer's actions, as in the program.

@@ -4,9 +4,12 @@
 #include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(DesktopService, OnlySecureWebAddressesOpen) {
@@ -127,4 +130,23 @@ TEST(FileDialogService, ScriptedAnswersInOrderAndFallbackCancels) {
     FileDialogService* strict = SetFileDialogService(nullptr);
     EXPECT_FALSE(FileDialogs().ask(request).accepted) << "no service: every dialog is cancelled";
     SetFileDialogService(strict);
+}
+
+// The window system hands a press to the window, which passes it to the widget under it: one
+// press, one action, whether it is a click or a key.
+TEST(UserActionWatcher, OnePressIsOneAction) {
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    QCoreApplication::processEvents();
+    for (int n = 1; n <= 2; ++n) {
+        const uint64_t before = CurrentUserAction();
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, box->geometry().center());
+        EXPECT_EQ(CurrentUserAction(), before + 1) << "click " << n;
+        QTest::keyClick(window.windowHandle(), Qt::Key_A);
+        EXPECT_EQ(CurrentUserAction(), before + 2) << "key " << n;
+    }
+    EXPECT_EQ(box->text(), "aa");
 }
