@@ -323,3 +323,197 @@ TEST_F(OneDesign, RefusedApplyRunsAgainOnlyAfterTheEngineerActs) {
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
+// What you see is what you save. Each pending entry (typed or stepped in an open input window,
+// never applied by the engineer) is followed by a way of looking at the design. The report shown
+// or printed then must be the one the same program shows for the file saved next, once opened
+// again; and the project is marked changed exactly when that saved record differs from the one
+// saved before.
+namespace {
+class SeenIsSaved;
+struct Pending {
+    const char* Name;
+    std::function<void(SeenIsSaved&)> Enter;
+};
+struct Viewing {
+    const char* Name;
+    // The report lines the step shows or prints; none when it shows no report.
+    std::function<std::vector<std::string>(SeenIsSaved&)> Look;
+};
+
+class SeenIsSaved : public OneDesign, public testing::WithParamInterface<size_t> {
+  protected:
+    std::vector<std::string> ResultsShown() {
+        const wndResults* w = forms::Find<wndResults>();
+        return w ? Lines(w->resultsText()) : std::vector<std::string>{};
+    }
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // File > Print with the full report to the PDF file, when the menu offers it.
+    std::vector<std::string> Printed() {
+        emit main->menu("menuFile")->aboutToShow();
+        if (!main->menuItem("menuFilePrint")->isEnabled()) return {};
+        const std::string pdf = printers.pdfFileName();
+        std::filesystem::remove(pdf);
+        // The command may let timers run while it applies the entries: the answer waits for the
+        // dialog to be shown.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer] {
+            dlgPrint* print = forms::Find<dlgPrint>();
+            if (!print || !print->isShown()) return;
+            answer.stop();
+            print->chkPrintOption[0]->setChecked(true);
+            print->btnOk->click();
+        });
+        answer.start(0);
+        Menu("menuFilePrint");
+        std::string text;
+        for (const std::string& page : PdfPageTexts(pdf))
+            text += page;
+        EXPECT_FALSE(text.empty()) << "nothing printed";
+        return Lines(text);
+    }
+    static std::vector<Pending> Entries();
+    static std::vector<Viewing> Steps();
+};
+
+std::vector<Pending> SeenIsSaved::Entries() {
+    return {
+        {"recovery typed",
+         [](SeenIsSaved& t) {
+             dlgFlows& f = t.FlowsWindow();
+             TypeOver(f.txtSysRecov, "60");
+             Leave(f.txtSysRecov);
+         }},
+        {"feed flow typed", [](SeenIsSaved& t) { TypeOver(t.FlowsWindow().txtFeed, "130"); }},
+        {"recycle typed", [](SeenIsSaved& t) { TypeOver(t.FlowsWindow().txtRecycle, "15"); }},
+        {"grid cell typed",
+         [](SeenIsSaved& t) {
+             ActivateByWindowSystem(t.OpenFeed());
+             t.TypeInto(IonSiO2, 0, "25"); // no charge: the balance stays as it was
+         }},
+        {"hardness spun",
+         [](SeenIsSaved& t) {
+             dlgChemicals& c = t.Chemicals();
+             c.spinHardness->spinUp();
+             c.spinHardness->spinUp();
+         }},
+        {"feed pH target typed", [](SeenIsSaved& t) { TypeOver(t.Chemicals().TextFeedPH, "6.8"); }},
+    };
+}
+
+std::vector<Viewing> SeenIsSaved::Steps() {
+    return {
+        {"Product Selection opened and clicked",
+         [](SeenIsSaved& t) {
+             t.Menu("menuAnalyticalChemical");
+             ClickIn(forms::Get<dlgChemicals>());
+             return std::vector<std::string>{};
+         }},
+        {"See Results",
+         [](SeenIsSaved& t) {
+             t.Menu("menuAnalyticalChemical");
+             forms::Get<dlgChemicals>().btnResults->click();
+             Flush();
+             return t.ResultsShown();
+         }},
+        {"View and Print",
+         [](SeenIsSaved& t) {
+             t.Menu("menuView");
+             return t.ResultsShown();
+         }},
+        {"Concentrate",
+         [](SeenIsSaved& t) {
+             t.Menu("menuResultsConc");
+             return std::vector<std::string>{};
+         }},
+        {"Graphs",
+         [](SeenIsSaved& t) {
+             t.Menu("menuGraphs");
+             return std::vector<std::string>{};
+         }},
+        {"File > Print to PDF", [](SeenIsSaved& t) { return t.Printed(); }},
+    };
+}
+
+// Every design lets every entry be made: ion exchange (the hardness) and an acid in the set
+// feed pH mode (the target).
+DesignEntry TableDesign(size_t k) {
+    DesignEntry d;
+    d.Ions = BrackishIons();
+    d.Pretreatment = 2;
+    d.Acid = 1;
+    d.PHMode = 1;
+    d.Target = "6.50";
+    switch (k) {
+    case 0:
+        d.Name = "brackish";
+        break;
+    case 1:
+        d.Name = "recycle";
+        d.Recycle = "25";
+        d.SysRecovery = "70";
+        d.Acid = 2;
+        d.Target = "7.00";
+        break;
+    default:
+        d.Name = "seawater";
+        d.Ions = SeawaterIons();
+        d.Seawater = true;
+        d.FeedPH = "8.10";
+        d.SysRecovery = "40";
+        d.Target = "7.00";
+        break;
+    }
+    return d;
+}
+} // namespace
+
+TEST_P(SeenIsSaved, ReportShownIsTheReportSaved) {
+    const DesignEntry design = TableDesign(GetParam());
+    EnterDesign(design);
+    const std::string base = dir.file(design.Name + ".hyx"), work = dir.file("work.hyx");
+    const std::vector<Pending> entries = Entries();
+    const std::vector<Viewing> steps = Steps();
+    // Each entry meets every step once over the designs.
+    for (size_t e = 0; e < entries.size(); ++e) {
+        for (size_t v = 0; v < steps.size(); ++v) {
+            if ((e + v) % 3 != GetParam()) continue;
+            SCOPED_TRACE(std::string(entries[e].Name) + ", then " + steps[v].Name);
+            std::filesystem::copy_file(base, work,
+                                       std::filesystem::copy_options::overwrite_existing);
+            Reopen(work);
+            const std::string saved = Record();
+
+            entries[e].Enter(*this);
+            std::vector<std::string> shown = steps[v].Look(*this);
+            EXPECT_EQ(State.ProjectDirty, Record() != saved) << "after the step";
+            // A step that printed is compared with the print of the saved file.
+            const bool printed = !shown.empty() && v + 1 == steps.size();
+            if (shown.empty()) shown = ReportLines();
+            EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+            const bool marked = State.ProjectDirty;
+            Menu("menuFileSave");
+            EXPECT_EQ(marked, Record() != saved) << "marked " << marked;
+            EXPECT_FALSE(State.ProjectDirty);
+
+            Menu("menuFileNew");
+            Reopen(work);
+            std::vector<std::string> again = ReportLines();
+            if (printed) again = Printed();
+            ExpectSameReport(shown, again);
+            boxes.clear();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, SeenIsSaved, testing::Range<size_t>(0, 3),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             return TableDesign(info.param).Name;
+                         });
