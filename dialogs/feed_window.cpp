@@ -1,18 +1,18 @@
 #include "dialogs/feed_window.h"
 
 #include "core/common/app_paths.h"
-#include "core/water/carbonate.h"
+#include "core/common/utilities.h"
 #include "core/design/design_state.h"
 #include "core/design/feed_analysis.h"
-#include "platform/core/fixed_text.h"
-#include "platform/core/message_service.h"
 #include "core/design/project.h"
-#include "core/files/project_file.h"
 #include "core/design/recalc.h"
+#include "core/files/project_file.h"
+#include "core/files/water_file.h"
+#include "core/water/carbonate.h"
 #include "core/water/streams.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
-#include "core/files/water_file.h"
+#include "platform/core/fixed_text.h"
+#include "platform/core/message_service.h"
 #include "platform/qt/change_handlers.h"
 #include "platform/qt/grid.h"
 #include "platform/qt/widget_text.h"
@@ -393,7 +393,13 @@ void dlgFeed::RefreshTotals() {
 }
 
 void dlgFeed::ScaleToTDS() {
-    const double newTds = ParseNumber(S(editText[2]->text()));
+    const std::optional<double> typed = ReadTypedNumber(S(editText[2]->text()));
+    if (!typed) {
+        RefreshTotals(); // the box shows the analysis's TDS again
+        ShowEntryRefused(NonNumericProblem(), BoxKeepsItsValue(S(editText[2]->text())));
+        return;
+    }
+    const double newTds = *typed;
     if (std::string why = TdsEntryRefusal(newTds); !why.empty()) {
         ShowBox(ProgramTitle, why, MsgButtons::OK, MsgIcon::Exclamation);
         RefreshTotals(); // the box shows the analysis's TDS again
@@ -856,15 +862,25 @@ void dlgFeed::focusBack(QLineEdit* box) {
 
 // The pH (index 0) or temperature (1) box holds a value the box takes, or it is replaced with a
 // message: what leaving the box does, and what Apply and OK do before they store. The pH is
-// judged by the box's text as the engineer sees it. False when the value was replaced.
+// judged by the box's text as the engineer sees it. False when the value was replaced or, for a
+// text that is no number, kept.
 bool dlgFeed::holdBoxInRange(int index) {
+    QLineEdit* box = editText[index];
+    if (!ReadTypedNumber(S(box->text()))) {
+        // A typo keeps the pH or temperature in force: the one the carbonate rows are worked out
+        // with.
+        const std::string kept = index == 0 ? WriteFeedPHBox(carbonateShown_.PH)
+                                            : WriteFeedTemperatureBox(carbonateShown_.T, boxUnit());
+        box->setText(Q(kept));
+        ShowEntryRefused(NonNumericProblem(), BoxKeepsItsValue(kept));
+        return false;
+    }
     const std::string why = index == 0 ? FeedPHRefusal(ParseNumber(S(editText[0]->text())))
                                        : FeedTemperatureRefusal(boxTemperature(), boxUnit());
     if (why.empty()) return true;
     ShowBox(ProgramTitle, why, MsgButtons::OK, MsgIcon::None);
-    editText[index]->setText(Q(index == 0
-                                   ? FormatPattern(AssumedFeedPH, "0.0")
-                                   : WriteFeedTemperatureBox(AssumedFeedTemperature, boxUnit())));
+    box->setText(Q(index == 0 ? FormatPattern(AssumedFeedPH, "0.0")
+                              : WriteFeedTemperatureBox(AssumedFeedTemperature, boxUnit())));
     return false;
 }
 

@@ -1,10 +1,10 @@
 #include "tools/graph_window.h"
 
+#include "core/common/utilities.h"
 #include "core/design/design_state.h"
 #include "core/design/graph_calc.h"
-#include "platform/core/message_service.h"
 #include "core/design/project.h"
-#include "core/common/utilities.h"
+#include "platform/core/message_service.h"
 #include "platform/qt/numeric_key_filter.h"
 #include "platform/qt/printer_service.h"
 #include "platform/qt/spin_button.h"
@@ -200,11 +200,17 @@ dlgGraph::dlgGraph() : Form(FormKind::MdiChild) {
 }
 
 namespace {
-void ShowRecoveryBoxes(dlgGraph& w) {
+// The text a settings box shows for its setting in force.
+std::string SettingText(int index) {
     const GraphSettingsInfo& s = GraphSettings;
-    w.editRecovery[0]->setText(Q(FormatPattern(s.RecoveryLow, "##.#")));
-    w.editRecovery[1]->setText(Q(FormatPattern(s.RecoveryHigh, "##.#")));
-    w.editRecovery[2]->setText(Q(FormatPattern(s.RecoveryPoints, "###")));
+    if (index == 0) return FormatPattern(s.RecoveryLow, "##.#");
+    if (index == 1) return FormatPattern(s.RecoveryHigh, "##.#");
+    return FormatPattern(s.RecoveryPoints, "###");
+}
+
+void ShowRecoveryBoxes(dlgGraph& w) {
+    for (int i = 0; i < 3; ++i)
+        w.editRecovery[i]->setText(Q(SettingText(i)));
 }
 } // namespace
 
@@ -343,14 +349,11 @@ namespace {
 constexpr double LowestRecovery = 1, HighestRecovery = 95;
 constexpr int FewestPoints = 5, MostPoints = 100;
 
-// A typed value outside its range is replaced by the nearest bound, and the engineer told
-// (unless the text was no number at all, which reading it has already said).
-double HeldInRange(const QString& text, double v, double lo, double hi, const std::string& what,
+// A typed value outside its range is replaced by the nearest bound, and the engineer told.
+double HeldInRange(double v, double lo, double hi, const std::string& what,
                    const std::string& unit) {
     const double held = std::clamp(v, lo, hi);
-    const bool toldAlready =
-        !IsBlank(S(text)) && !ReadLocaleNumber(S(text).substr(0, S(text).find('%')));
-    if (held != v && !toldAlready)
+    if (held != v)
         ShowBox(ProgramTitle,
                 "The " + what + " must be between " + FormatPattern(lo, "0") + " and " +
                     FormatPattern(hi, "0") + unit + "\r\n\r\n" + FormatPattern(held, "0") + unit +
@@ -360,23 +363,30 @@ double HeldInRange(const QString& text, double v, double lo, double hi, const st
 }
 } // namespace
 
+bool dlgGraph::RefuseSetting(int index) {
+    if (ReadTypedNumber(S(editRecovery[index]->text()))) return false;
+    const std::string kept = SettingText(index);
+    editRecovery[index]->setText(Q(kept));
+    ShowEntryRefused(NonNumericProblem(), BoxKeepsItsValue(kept));
+    return true;
+}
+
 void dlgGraph::TakeRecoverySetting(int index) {
+    if (RefuseSetting(index)) return;
     GraphSettingsInfo& s = GraphSettings;
     if (index == 0) {
-        s.RecoveryLow =
-            HeldInRange(editRecovery[0]->text(), ParseNumber(S(editRecovery[0]->text())),
-                        LowestRecovery, HighestRecovery - 1, "Recovery-Low", "%");
+        s.RecoveryLow = HeldInRange(ParseNumber(S(editRecovery[0]->text())), LowestRecovery,
+                                    HighestRecovery - 1, "Recovery-Low", "%");
     } else if (index == 1) {
         // Below the low value it is raised above it (next step), as the window always did.
         const double high = ParseNumber(S(editRecovery[1]->text()));
-        s.RecoveryHigh = high > HighestRecovery
-                             ? HeldInRange(editRecovery[1]->text(), high, LowestRecovery + 1,
-                                           HighestRecovery, "Recovery-High", "%")
-                             : high;
+        s.RecoveryHigh = high > HighestRecovery ? HeldInRange(high, LowestRecovery + 1,
+                                                              HighestRecovery, "Recovery-High", "%")
+                                                : high;
     } else if (index == 2) {
-        s.RecoveryPoints = static_cast<int16_t>(
-            HeldInRange(editRecovery[2]->text(), ParseInteger(S(editRecovery[2]->text())),
-                        FewestPoints, MostPoints, "number of points to display", ""));
+        s.RecoveryPoints =
+            static_cast<int16_t>(HeldInRange(ParseInteger(S(editRecovery[2]->text())), FewestPoints,
+                                             MostPoints, "number of points to display", ""));
     }
 }
 
@@ -388,6 +398,7 @@ void dlgGraph::editRecovery_LostFocus(int index) {
 }
 
 void dlgGraph::spinRecovery_SpinDown(int index) {
+    if (RefuseSetting(index)) return; // a refused entry is no value to step from
     if (index == 2) {
         const int16_t n = std::max<int16_t>(ParseInteger(S(editRecovery[2]->text())) - 1, 5);
         editRecovery[2]->setText(Q(FormatPattern(n, "###")));
@@ -399,6 +410,7 @@ void dlgGraph::spinRecovery_SpinDown(int index) {
 }
 
 void dlgGraph::spinRecovery_SpinUp(int index) {
+    if (RefuseSetting(index)) return;
     if (index == 2) {
         const int n = std::min(ParseInteger(S(editRecovery[2]->text())) + 1, 100);
         editRecovery[2]->setText(Q(FormatPattern(n, "###")));

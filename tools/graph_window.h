@@ -51,6 +51,9 @@ class dlgGraph : public Form {
     void editRecovery_LostFocus(int index);
     // Box `index` into its setting, held within the range its caption states.
     void TakeRecoverySetting(int index);
+    // A settings box holding no number keeps its setting: refused with a message, and the box
+    // shows the setting again. True when refused.
+    bool RefuseSetting(int index);
     void spinRecovery_SpinDown(int index);
     void spinRecovery_SpinUp(int index);
     void btnSettingsOK_Click();

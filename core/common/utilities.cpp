@@ -31,8 +31,7 @@ std::optional<double> TakeEntry(const std::string& text, const std::string& kept
     // A number beyond any quantity would overflow the calculation into results no project file
     // can hold; read as 0 instead, a box's own floor would put a value there nobody typed.
     if (v && std::fabs(*v) <= MaxEntryMagnitude) return v;
-    ShowEntryRefused(v ? TooLargeProblem(text) : NonNumericProblem(),
-                     "The box keeps its value of " + kept + ".");
+    ShowEntryRefused(v ? TooLargeProblem(text) : NonNumericProblem(), BoxKeepsItsValue(kept));
     return std::nullopt;
 }
 
@@ -51,6 +50,10 @@ std::string NonNumericProblem() {
 
 std::string TooLargeProblem(const std::string& text) {
     return "The number " + text + " is too large for any input of this program.";
+}
+
+std::string BoxKeepsItsValue(const std::string& kept) {
+    return "The box keeps its value of " + kept + ".";
 }
 
 void ShowEntryRefused(const std::string& problem, const std::string& outcome) {

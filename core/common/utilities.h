@@ -38,6 +38,7 @@ std::string NonNumericProblem();
 std::string TooLargeProblem(const std::string& text);
 // What the program did: message 3's zero, or the value it kept.
 constexpr const char* ZeroAssumed = "An input value of zero will be assumed.";
+std::string BoxKeepsItsValue(const std::string& kept);
 
 // Shows message code and returns the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No).
 int16_t ShowMessage(int16_t code);

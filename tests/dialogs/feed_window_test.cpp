@@ -792,6 +792,47 @@ TEST_F(FeedWindow, TemperatureBoxOutsideLiquidWaterIsReplacedByTwentyFive) {
     }
 }
 
+// A pH, temperature or TDS that is no number is refused in one box that says the box keeps its
+// value, whether the box is left or OK takes it: the box shows the value in force again, and
+// neither a pH or temperature of 0 nor the assumed pH 7.0 takes its place.
+TEST_F(FeedWindow, EntriesThatAreNoNumberAreRefusedAndKeepTheirValue) {
+    ClearDefaultWater();
+    TypeIon(IonCa, 0, "40.08");
+    TypeIon(IonCl, 0, "70.9");
+    Leave(0, "8.2");
+    Leave(1, "30");
+    const IonArray analysis = feed->IonValues;
+    const std::string tds = feed->editText[2]->text().toStdString();
+    const struct {
+        int box;
+        const char* kept;
+    } cases[] = {{0, "8.20"}, {1, "30.0"}, {2, tds.c_str()}};
+    for (const auto& c : cases) {
+        for (bool ok : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "box " << c.box << (ok ? " by OK" : " left"));
+            boxes.clear();
+            boxes.answer(MsgResult::OK);
+            if (ok) {
+                feed->editText[c.box]->setText("abc");
+                feed->btnOk->click();
+            } else {
+                Leave(c.box, "abc");
+            }
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].title, "HYX Dose System Information");
+            EXPECT_EQ(boxes.shown()[0].text,
+                      std::string("You have entered a non-numeric character in a numeric input "
+                                  "field.  The box keeps its value of ") +
+                          c.kept + ".");
+            EXPECT_EQ(feed->editText[c.box]->text().toStdString(), c.kept);
+            EXPECT_EQ(feed->IonValues, analysis);
+            feed->SaveData();
+            EXPECT_DOUBLE_EQ(GetStreamPH(AppliedFeedStream), 8.2);
+            EXPECT_DOUBLE_EQ(GetStreamTemp(AppliedFeedStream), 30);
+        }
+    }
+}
+
 TEST_F(FeedWindow, EnteredTdsRescalesEveryIonAndLeavingTheBoxUntouchedChangesNothing) {
     TypeIon(IonCa, 0, "10.004");
     TypeIon(IonCl, 0, "10.004");

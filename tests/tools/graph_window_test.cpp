@@ -546,14 +546,42 @@ TEST_F(GraphWindow, RecoverySettingsApplyAndLeave) {
     }
     EXPECT_EQ(graph_charts::SeriesPoints(1, 1).size(), 7u);
 
-    // A non-number reads as 0 with its message; the limit raises it.
-    {
-        ScriptedMessages messages;
-        messages.answer(MsgResult::OK);
-        w.editRecovery[0]->setText("abc");
-        w.btnSettingsOK->click();
-        EXPECT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(GraphSettings.RecoveryLow, 1);
+    // A text that is no number is refused in one box that says the box keeps its value, however
+    // it is taken (leaving the box, Apply, a spin button): no bound (1 %, 5 points) takes its
+    // place, and the spin takes no step from it.
+    enum class Way { Leave, Apply, SpinUp, SpinDown };
+    const char* const kept[] = {"42.5", "80.", "7"};
+    for (int index = 0; index < 3; ++index) {
+        for (Way way : {Way::Leave, Way::Apply, Way::SpinUp, Way::SpinDown}) {
+            SCOPED_TRACE(testing::Message() << "box " << index << " way " << static_cast<int>(way));
+            ScriptedMessages messages;
+            messages.answer(MsgResult::OK);
+            w.editRecovery[index]->setText("abc");
+            switch (way) {
+            case Way::Leave:
+                w.editRecovery_LostFocus(index);
+                break;
+            case Way::Apply:
+                w.btnSettingsOK->click();
+                break;
+            case Way::SpinUp:
+                emit w.spinRecovery[index]->spinUp();
+                break;
+            case Way::SpinDown:
+                emit w.spinRecovery[index]->spinDown();
+                break;
+            }
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].title, "HYX Dose System Information");
+            EXPECT_EQ(messages.shown()[0].text,
+                      std::string("You have entered a non-numeric character in a numeric input "
+                                  "field.  The box keeps its value of ") +
+                          kept[index] + ".");
+            EXPECT_EQ(w.editRecovery[index]->text().toStdString(), kept[index]);
+            EXPECT_EQ(GraphSettings.RecoveryLow, 42.5);
+            EXPECT_EQ(GraphSettings.RecoveryHigh, 80);
+            EXPECT_EQ(GraphSettings.RecoveryPoints, 7);
+        }
     }
 
     // Leaving a box holds it within its range too.
@@ -691,7 +719,7 @@ TEST_F(GraphWindow, PrintThatCannotCompleteSaysSo) {
     PrinterService* previous = SetPrinterService(&printers);
     struct Case {
         const char* printer;
-        std::string pdf; // "": the file's name is asked for, and the dialog cancelled
+        std::string pdf;     // "": the file's name is asked for, and the dialog cancelled
         std::string message; // "": none
     };
     const Case cases[] = {
