@@ -47,11 +47,12 @@ std::string S(const QLineEdit* box) {
 
 // The value of a box that shows `own` for the working value `working`: that value itself, else
 // the entry as typed. An entry that is no number or beyond any quantity is refused with a
-// message, and the box shows its working value again: nullopt.
+// message, as is one below zero (no flow, recovery or rejection is), and the box shows its
+// working value again: nullopt.
 std::optional<double> TakeBox(QLineEdit* box, const std::string& own, double working) {
     const std::string text = S(box);
     if (text == own) return working;
-    if (const std::optional<double> v = TakeEntry(text, own)) return v;
+    if (const std::optional<double> v = TakeEntry(text, own, EntrySign::NotNegative)) return v;
     const bool converting = State.FlowUnitsConverting;
     State.FlowUnitsConverting = true; // the value in force needs no recalculation
     box->setText(Q(own));

@@ -26,12 +26,17 @@ double ParseEntry(const std::string& text) {
     return 0;
 }
 
-std::optional<double> TakeEntry(const std::string& text, const std::string& kept) {
+std::optional<double> TakeEntry(const std::string& text, const std::string& kept, EntrySign sign) {
     const std::optional<double> v = ReadTypedNumber(text);
     // A number beyond any quantity would overflow the calculation into results no project file
-    // can hold; read as 0 instead, a box's own floor would put a value there nobody typed.
-    if (v && std::fabs(*v) <= MaxEntryMagnitude) return v;
-    ShowEntryRefused(v ? TooLargeProblem(text) : NonNumericProblem(), BoxKeepsItsValue(kept));
+    // can hold; read as 0 instead, a box's own floor would put a value there nobody typed. A
+    // pasted negative gets past the key filter, and the flows worked out from it are no plant.
+    const bool negative = v && sign == EntrySign::NotNegative && *v < 0;
+    if (v && std::fabs(*v) <= MaxEntryMagnitude && !negative) return v;
+    ShowEntryRefused(!v         ? NonNumericProblem()
+                     : negative ? NegativeProblem(text)
+                                : TooLargeProblem(text),
+                     BoxKeepsItsValue(kept));
     return std::nullopt;
 }
 
@@ -50,6 +55,10 @@ std::string NonNumericProblem() {
 
 std::string TooLargeProblem(const std::string& text) {
     return "The number " + text + " is too large for any input of this program.";
+}
+
+std::string NegativeProblem(const std::string& text) {
+    return "The number " + text + " is below zero, which this input cannot be.";
 }
 
 std::string BoxKeepsItsValue(const std::string& kept) {

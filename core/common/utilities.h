@@ -21,10 +21,14 @@ double ParseNumber(const std::string& text);
 // No entry of the program comes near this magnitude in any unit (a flow of 1e15 ml/min is a
 // thousand times the largest plant).
 constexpr double MaxEntryMagnitude = 1e15;
+// Whether a box takes a number below zero (a flow or percent cannot be one).
+enum class EntrySign { Any, NotNegative };
 // The value of a box's entry as ParseNumber reads it (a blank box reads as 0), when it is a
-// number within MaxEntryMagnitude. Anything else is refused in one box that says the box keeps
-// `kept`, the text of its value in force, and gives nullopt: the caller shows that text again.
-std::optional<double> TakeEntry(const std::string& text, const std::string& kept);
+// number within MaxEntryMagnitude (and not below zero where `sign` says so). Anything else is
+// refused in one box that says the box keeps `kept`, the text of its value in force, and gives
+// nullopt: the caller shows that text again.
+std::optional<double> TakeEntry(const std::string& text, const std::string& kept,
+                                EntrySign sign = EntrySign::Any);
 // ParseNumber for a quantity the engineer enters: a number beyond MaxEntryMagnitude is refused
 // with a message and reads as 0, as a non-number does.
 double ParseEntry(const std::string& text);
@@ -32,10 +36,11 @@ double ParseEntry(const std::string& text);
 // The box for an entry the program does not take as typed: what is wrong with the text and
 // what the program did instead, in one sentence each, titled and marked as message 3.
 void ShowEntryRefused(const std::string& problem, const std::string& outcome);
-// The problems: a text that is no number (message 3's own words), and a number beyond
-// MaxEntryMagnitude.
+// The problems: a text that is no number (message 3's own words), a number beyond
+// MaxEntryMagnitude, and a number below zero in a box that takes none.
 std::string NonNumericProblem();
 std::string TooLargeProblem(const std::string& text);
+std::string NegativeProblem(const std::string& text);
 // What the program did: message 3's zero, or the value it kept.
 constexpr const char* ZeroAssumed = "An input value of zero will be assumed.";
 std::string BoxKeepsItsValue(const std::string& kept);

@@ -16,6 +16,7 @@
 #include "tests/support/widget_input.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -169,10 +170,11 @@ TEST_F(FlowsWindowTest, TypingAFlowRecomputesTheOthers) {
     EXPECT_EQ(Text(w.txtSysRecov), "7");
 }
 
-// A flow, recovery or rejection the window cannot take (a pasted 1e302, far beyond any plant, or
-// a text that is no number) is refused in one box that says what stays: the box shows its value
-// again, a spin button takes no step from it, and neither leaving the box nor Apply puts another
-// value (a flow of 1, a recovery of 1 %, a rejection of 0) in the design.
+// A flow, recovery or rejection the window cannot take (a pasted 1e302, far beyond any plant, a
+// pasted negative the key filter would have kept out, or a text that is no number) is refused in
+// one box that says what stays: the box shows its value again, a spin button takes no step from
+// it, and neither leaving the box nor Apply puts another value (a flow of 1, a recovery of 1 %
+// or -50 %, a negative recycle, a rejection of 0) in the design.
 TEST_F(FlowsWindowTest, EntriesBeyondAnyQuantityOrNoNumberAreRefused) {
     dlgFlows& w = Load();
     enum class Taken { Change, Leaving, Spin }; // flows and rejection at every change
@@ -196,6 +198,8 @@ TEST_F(FlowsWindowTest, EntriesBeyondAnyQuantityOrNoNumberAreRefused) {
     const std::pair<const char*, std::string> entries[] = {
         {"1e302", "The number 1e302 is too large for any input of this program."},
         {"abc", "You have entered a non-numeric character in a numeric input field."},
+        {"-50", "The number -50 is below zero, which this input cannot be."},
+        {"-0.001", "The number -0.001 is below zero, which this input cannot be."},
     };
     std::vector<double> rejections;
     for (const IonInfo& ion : Ions)
@@ -210,7 +214,10 @@ TEST_F(FlowsWindowTest, EntriesBeyondAnyQuantityOrNoNumberAreRefused) {
                 const WorkingFlows flows = Flows;
                 boxes.clear();
                 boxes.answer(MsgResult::OK);
-                box->setText(typed);
+                // Pasted: a paste passes no key through the window's key filter.
+                QApplication::clipboard()->setText(typed);
+                box->selectAll();
+                box->paste();
                 if (c.taken == Taken::Leaving) Leave(box);
                 if (c.taken == Taken::Spin) {
                     SpinButton* spin = w.*c.spin;
@@ -226,9 +233,14 @@ TEST_F(FlowsWindowTest, EntriesBeyondAnyQuantityOrNoNumberAreRefused) {
                 w.btnApply->click();
                 EXPECT_EQ(boxes.shown().size(), 1u) << boxes.shown().back().text;
                 EXPECT_EQ(box->text(), before);
-                EXPECT_DOUBLE_EQ(Projects[0].FeedFlow, 0.01);
-                EXPECT_DOUBLE_EQ(Projects[0].PermFlow, 0.0075);
-                EXPECT_DOUBLE_EQ(Projects[0].NominalRejection, 0.9925);
+                const ProjectData& p = Projects[0];
+                EXPECT_DOUBLE_EQ(p.FeedFlow, 0.01);
+                EXPECT_DOUBLE_EQ(p.PermFlow, 0.0075);
+                EXPECT_DOUBLE_EQ(p.ConcFlow, 0.0025);
+                EXPECT_EQ(p.RecycleFlow, 0);
+                EXPECT_DOUBLE_EQ(p.SysRecoveryPct, 75);
+                EXPECT_DOUBLE_EQ(p.RORecoveryPct, 75);
+                EXPECT_DOUBLE_EQ(p.NominalRejection, 0.9925);
                 for (size_t i = 0; i < rejections.size(); ++i)
                     EXPECT_EQ(Ions[i].Rejection, rejections[i]) << Ions[i].Symbol;
             }
