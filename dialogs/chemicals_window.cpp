@@ -1,19 +1,19 @@
 #include "dialogs/chemicals_window.h"
 
 #include "core/common/app_paths.h"
+#include "core/common/utilities.h"
 #include "core/design/conc_results.h"
 #include "core/design/design_calc.h"
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
-#include "platform/core/fixed_text.h"
-#include "platform/core/message_service.h"
 #include "core/design/product_database.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
-#include "core/files/project_file.h"
 #include "core/design/recalc.h"
+#include "core/files/project_file.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
+#include "platform/core/fixed_text.h"
+#include "platform/core/message_service.h"
 #include "platform/qt/change_handlers.h"
 #include "platform/qt/desktop_service.h"
 #include "platform/qt/numeric_key_filter.h"
@@ -410,6 +410,8 @@ void dlgChemicals::CheckandAssignData() {
     // pH 12) must not refuse every later change, and no box the engineer cannot edit may
     // hold the window.
     const int active = rbAcid[0]->isChecked() ? 0 : selectedPHMode();
+    for (TargetBox t : TargetBoxes)
+        TakeBox(targetBox(t));
     const double f = ParseNumber(TextFeedPH->text().toStdString());
     const double c = ParseNumber(txtPH->text().toStdString());
     const double l = ParseNumber(txtLSI->text().toStdString());
@@ -437,13 +439,15 @@ void dlgChemicals::CheckandAssignData() {
         p.PHControlMode[m] = rbPH[m]->isChecked();
     for (int k = 0; k < 4; ++k)
         p.PretreatFlags[k] = chkPretreat[k]->isChecked();
-    // A hardness below zero would leave negative calcium and magnesium in the softened water.
-    // The box then shows what was stored, so that a non-number warns once, not at every change.
+    // A hardness below zero would leave negative calcium and magnesium in the softened water:
+    // 0 is stored, and the box shows it (as for a blank box). A refused entry keeps the hardness
+    // stored.
     const std::string hardnessText = TextHardness->text().toStdString();
-    double hardness = ParseEntry(hardnessText);
-    if (hardness < 0) hardness = 0;
-    if (hardness == 0 && ReadLocaleNumber(hardnessText) != 0.0) TextHardness->setText("0");
-    p.ResidualHardness = hardness;
+    if (const std::optional<double> typed = TakeBox(TextHardness)) {
+        const double hardness = std::max(*typed, 0.0);
+        if (hardness == 0 && ReadLocaleNumber(hardnessText) != 0.0) TextHardness->setText("0");
+        p.ResidualHardness = hardness;
+    }
     p.ProductIndex = static_cast<int16_t>(lstChem->currentRow() + 1);
     entriesPending_ = entriesPending_ && !activeAccepted;
     CalcStreams();
@@ -567,9 +571,28 @@ void dlgChemicals::rbPH_Click(int index) {
 
 // --- Target boxes and spin buttons --------------------------------------------------------
 
+std::optional<double> dlgChemicals::TakeBox(QLineEdit* box) {
+    const ProjectData& p = Projects[0];
+    const double stored = box == TextFeedPH ? p.TargetFeedPH
+                          : box == txtPH    ? p.TargetConcPH
+                          : box == txtLSI   ? p.TargetConcLSI
+                                            : p.ResidualHardness;
+    const std::string kept = DefaultNumberText(stored);
+    // A target's range rule takes every number; a hardness has no rule for a number beyond any
+    // water.
+    const double limit = box == TextHardness ? MaxEntryMagnitude : AnyNumber;
+    if (const std::optional<double> v =
+            TakeEntry(box->text().toStdString(), kept, EntrySign::Any, limit))
+        return v;
+    SettingControls guard(settingControls_); // the record's value is no change
+    box->setText(Q(kept));
+    return std::nullopt;
+}
+
 void dlgChemicals::Target_LostFocus(TargetBox box) {
     SettingControls busy(inHandler_);
     QLineEdit* b = targetBox(box);
+    if (!TakeBox(b)) return;
     b->setText(Q(TargetTextOnLeave(box, b->text().toStdString())));
     btnApply_Click();
 }
@@ -577,16 +600,19 @@ void dlgChemicals::Target_LostFocus(TargetBox box) {
 void dlgChemicals::Target_Spin(TargetBox box, bool up) {
     SettingControls busy(inHandler_);
     QLineEdit* b = targetBox(box);
+    if (!TakeBox(b)) return; // a refused entry is no value to step from
     b->setText(Q(TargetTextOnSpin(box, b->text().toStdString(), up)));
     btnApply_Click();
 }
 
 void dlgChemicals::spinHardness_SpinDown() {
+    if (!TakeBox(TextHardness)) return;
     TextHardness->setText(Q(HardnessTextOnSpin(TextHardness->text().toStdString(), false)));
     entriesPending_ = true;
 }
 
 void dlgChemicals::spinHardness_SpinUp() {
+    if (!TakeBox(TextHardness)) return;
     TextHardness->setText(Q(HardnessTextOnSpin(TextHardness->text().toStdString(), true)));
     entriesPending_ = true;
 }

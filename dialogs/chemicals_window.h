@@ -5,6 +5,7 @@
 #include "platform/qt/form.h"
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -94,6 +95,10 @@ class dlgChemicals : public Form {
 
   private:
     void buildControls();
+    // The value of a target or the residual-hardness box. A text that is no number (for the
+    // hardness also a number beyond any water) is refused with a message, and the box shows
+    // the record's value again: nullopt.
+    std::optional<double> TakeBox(QLineEdit* box);
     // Apply's work without its flag: check and store, then the recalculation; false when a
     // target was refused.
     bool checkAndRecalc();

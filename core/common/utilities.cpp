@@ -19,20 +19,14 @@ double ParseNumber(const std::string& text) {
     return v.value_or(0.0);
 }
 
-double ParseEntry(const std::string& text) {
-    const double v = ParseNumber(text);
-    if (std::fabs(v) <= MaxEntryMagnitude) return v;
-    ShowEntryRefused(TooLargeProblem(text), ZeroAssumed);
-    return 0;
-}
-
-std::optional<double> TakeEntry(const std::string& text, const std::string& kept, EntrySign sign) {
+std::optional<double> TakeEntry(const std::string& text, const std::string& kept, EntrySign sign,
+                                double limit) {
     const std::optional<double> v = ReadTypedNumber(text);
     // A number beyond any quantity would overflow the calculation into results no project file
     // can hold; read as 0 instead, a box's own floor would put a value there nobody typed. A
     // pasted negative gets past the key filter, and the flows worked out from it are no plant.
     const bool negative = v && sign == EntrySign::NotNegative && *v < 0;
-    if (v && std::fabs(*v) <= MaxEntryMagnitude && !negative) return v;
+    if (v && std::fabs(*v) <= limit && !negative) return v;
     ShowEntryRefused(!v         ? NonNumericProblem()
                      : negative ? NegativeProblem(text)
                                 : TooLargeProblem(text),

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -24,14 +25,14 @@ constexpr double MaxEntryMagnitude = 1e15;
 // Whether a box takes a number below zero (a flow or percent cannot be one).
 enum class EntrySign { Any, NotNegative };
 // The value of a box's entry as ParseNumber reads it (a blank box reads as 0), when it is a
-// number within MaxEntryMagnitude (and not below zero where `sign` says so). Anything else is
-// refused in one box that says the box keeps `kept`, the text of its value in force, and gives
-// nullopt: the caller shows that text again.
+// number within `limit` (and not below zero where `sign` says so). Anything else is refused in
+// one box that says the box keeps `kept`, the text of its value in force, and gives nullopt: the
+// caller shows that text again.
 std::optional<double> TakeEntry(const std::string& text, const std::string& kept,
-                                EntrySign sign = EntrySign::Any);
-// ParseNumber for a quantity the engineer enters: a number beyond MaxEntryMagnitude is refused
-// with a message and reads as 0, as a non-number does.
-double ParseEntry(const std::string& text);
+                                EntrySign sign = EntrySign::Any, double limit = MaxEntryMagnitude);
+// The limit of a box whose own range rule takes every number: only a text that is no number is
+// refused.
+constexpr double AnyNumber = std::numeric_limits<double>::infinity();
 
 // The box for an entry the program does not take as typed: what is wrong with the text and
 // what the program did instead, in one sentence each, titled and marked as message 3.

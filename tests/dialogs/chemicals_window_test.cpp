@@ -538,19 +538,19 @@ TEST_F(ChemicalsWindow, PretreatmentOptions) {
     EXPECT_EQ(checked(), std::vector<bool>({false, false, true, true}));
     EXPECT_TRUE(w.TextHardness->isEnabled());
 
-    // The hardness is stored at the next apply; a negative one as 0 (no negative calcium), a
-    // non-number or a number beyond any water as 0 after its one message, and the box then
-    // shows the 0 stored.
+    // The hardness is stored at the next apply; a negative one as 0 (no negative calcium), and
+    // the box then shows the 0 stored. A non-number or a number beyond any water keeps the
+    // hardness stored before, after its one message, and the box shows it again.
     struct HardnessCase {
         const char* typed;
         size_t messages;
         const char* shown;
         double stored;
     };
-    const std::vector<HardnessCase> cases = {{"-4", 0, "0", 0},
-                                             {"x", 1, "0", 0},
-                                             {"1e302", 1, "0", 0},
-                                             {"2.5", 0, "2.5", 2.5},
+    const std::vector<HardnessCase> cases = {{"2.5", 0, "2.5", 2.5},
+                                             {"x", 1, "2.5", 2.5},
+                                             {"1e302", 1, "2.5", 2.5},
+                                             {"-4", 0, "0", 0},
                                              {"", 0, "0", 0}};
     for (const HardnessCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -630,6 +630,93 @@ TEST_F(ChemicalsWindow, SpinButtonsOnTheTargets) {
     emit w.spinHardness->spinUp();
     EXPECT_EQ(Text(w.TextHardness), "05.50");
     EXPECT_EQ(Recalcs(), 0);
+}
+
+// A target that is no number, or a residual hardness that is no number or beyond any water, is
+// refused in one box that says the box keeps its value, however it is taken (leaving the box, its
+// spin button, Apply): the box shows the record's value again, the record keeps it, no target of
+// 0 or range bound (3.00) nor a hardness of 0 takes its place, and the spin takes no step.
+TEST_F(ChemicalsWindow, EntriesThatAreNoNumberAreRefusedAndKeepTheirValue) {
+    ProjectData& p = Projects[0];
+    p.AcidChoice = {false, true};
+    p.PHControlMode = {false, true};
+    p.TargetFeedPH = 7.25;
+    p.TargetConcPH = 6.5;
+    p.TargetConcLSI = 1.75;
+    p.PretreatFlags[2] = true; // ion exchange: the hardness is the engineer's
+    p.ResidualHardness = 2.5;
+    dlgChemicals& w = Load();
+    enum class Way { Leave, SpinUp, SpinDown, Apply };
+    struct Case {
+        int mode; // the pH control mode in force
+        QLineEdit* dlgChemicals::*box;
+        SpinButton* dlgChemicals::*spin;
+        std::vector<Way> ways;
+        const char* kept;
+        double ProjectData::*stored; // the calculation may move the other targets
+        double value;
+    };
+    const std::vector<Way> all = {Way::Leave, Way::SpinUp, Way::SpinDown, Way::Apply};
+    const Case cases[] = {
+        {1, &dlgChemicals::TextFeedPH, &dlgChemicals::SpinFeedPh, all, "7.25",
+         &ProjectData::TargetFeedPH, 7.25},
+        {2, &dlgChemicals::txtPH, &dlgChemicals::spinPH, all, "6.5", &ProjectData::TargetConcPH,
+         6.5},
+        {3, &dlgChemicals::txtLSI, &dlgChemicals::SpinLSI, all, "1.75", &ProjectData::TargetConcLSI,
+         1.75},
+        // The hardness is taken by Apply only, a number beyond any water refused as well.
+        {1,
+         &dlgChemicals::TextHardness,
+         &dlgChemicals::spinHardness,
+         {Way::SpinUp, Way::SpinDown, Way::Apply},
+         "2.5",
+         &ProjectData::ResidualHardness,
+         2.5},
+    };
+    const std::string nonNumeric =
+        "You have entered a non-numeric character in a numeric input field.";
+    for (const Case& c : cases) {
+        QLineEdit* box = w.*c.box;
+        std::vector<std::pair<const char*, std::string>> entries = {{"abc", nonNumeric}};
+        if (box == w.TextHardness)
+            entries.push_back(
+                {"1e302", "The number 1e302 is too large for any input of this program."});
+        w.rbPH[c.mode]->setChecked(true);
+        for (const auto& [typed, problem] : entries) {
+            for (Way way : c.ways) {
+                SCOPED_TRACE(testing::Message() << box->objectName().toStdString() << " " << typed
+                                                << " way " << static_cast<int>(way));
+                boxes.clear();
+                boxes.answer(MsgResult::OK);
+                box->setText(typed);
+                switch (way) {
+                case Way::Leave: {
+                    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                    QApplication::sendEvent(box, &out);
+                    break;
+                }
+                case Way::SpinUp:
+                    emit(w.*c.spin)->spinUp();
+                    break;
+                case Way::SpinDown:
+                    emit(w.*c.spin)->spinDown();
+                    break;
+                case Way::Apply:
+                    w.btnApply_Click(); // as the button and the windows that need the design do
+                    break;
+                }
+                ASSERT_EQ(boxes.shown().size(), 1u);
+                EXPECT_EQ(boxes.shown()[0].title, "HYX Dose System Information");
+                EXPECT_EQ(boxes.shown()[0].text,
+                          problem + "  The box keeps its value of " + c.kept + ".");
+                EXPECT_EQ(Text(box), c.kept);
+                w.btnApply_Click();
+                EXPECT_EQ(boxes.shown().size(), 1u) << boxes.shown().back().text;
+                EXPECT_EQ(p.*c.stored, c.value);
+                EXPECT_EQ(p.ResidualHardness, 2.5);
+            }
+        }
+    }
 }
 
 TEST_F(ChemicalsWindow, LeavingATargetBoxHoldsItsRangeAndApplies) {
