@@ -581,9 +581,12 @@ void dlgFeed::ShowFeedSaturation() {
 
 bool dlgFeed::endPendingEdit() {
     EditPending = false;
-    if (!ReadTypedNumber(CellText)) {
-        // A typo must not delete the value: the engineer is told so and the cell keeps it.
-        ShowEntryRefused(NonNumericProblem(), "The cell keeps its previous value.");
+    const std::optional<double> typed = ReadTypedNumber(CellText);
+    if (!typed || *typed < 0) {
+        // A typo must not delete the value, and no water holds a negative amount: the engineer
+        // is told so and the cell keeps its value.
+        ShowEntryRefused(typed ? NegativeProblem(CellText) : NonNumericProblem(),
+                         "The cell keeps its previous value.");
         restoreEditedCell();
         return false;
     }
