@@ -286,6 +286,7 @@ void dlgFeed::showAppliedFeed() {
     LoadFormData();
     txtTempUnits->setText(Q(GetUnitName(2, TemperatureUnit)));
     analysisEdited_ = false;
+    balancingTypedOver_ = false;
 }
 
 void dlgFeed::formActivate() {
@@ -482,6 +483,8 @@ void dlgFeed::SaveData() {
     Projects[0].StreamCopy[0] = Streams[AppliedFeedStream];
     Projects[0].FeedAnalysisName = name;
     placeholderShown_ = false; // what the window shows is now the applied feed
+    if (balancingTypedOver_) ClearFeedBalance();
+    balancingTypedOver_ = false;
 }
 
 // The temperature box is read in the unit it was written in, the one its label shows. Its own
@@ -549,6 +552,7 @@ void dlgFeed::BalanceCharges() {
     const double na1 = ParseNumber(GetCellText(0, ColumnMeq, 2));
     const double cl1 = ParseNumber(GetCellText(1, ColumnMeq, 1));
     RecordFeedBalance(sodium, na0, na1, cl0, cl1);
+    balancingTypedOver_ = false; // a claim of its own
 }
 
 void dlgFeed::ShowFeedSaturation() {
@@ -597,6 +601,7 @@ bool dlgFeed::endPendingEdit() {
         return false;
     }
     CommitCell(EditGrid, EditRow);
+    if (ion == BalancedIon()) balancingTypedOver_ = true;
     placeholderShown_ = false;
     RefreshTotals();
     return true;

@@ -587,6 +587,36 @@ TEST_F(FeedWindow, ChargeErrorAboveFivePercentIsBalancedWithMessage11) {
     EXPECT_TRUE(State.FeedApplied);
 }
 
+// Chloride typed over a balancing that added it ends the balancing's claim once applied, in any
+// column; typed too low, the Apply that balances it again makes a claim of its own.
+TEST_F(FeedWindow, TypingTheBalancedIonEndsTheClaimAndRebalancingMakesItsOwn) {
+    ClearDefaultWater();
+    TypeIon(IonCa, 1, "2");
+    feed->btnBalance->click(); // chloride 2 meq/l added
+    Hooks().ApplyFeed();
+    ASSERT_TRUE(FeedBalanced);
+    ASSERT_NEAR(ClAdded, 2 * 35.45, 1e-9);
+
+    TypeIon(IonCl, 1, "1");
+    boxes.answer(MsgResult::OK); // message 11: chloride 1 meq/l added again
+    Hooks().ApplyFeed();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(FeedBalanced);
+    EXPECT_NEAR(ClAdded, 1 * 35.45, 1e-9);
+    EXPECT_EQ(NaAdded, -1.0);
+
+    // Sodium was not added: typed, it leaves the claim.
+    TypeIon(IonNa, 2, "0");
+    Hooks().ApplyFeed();
+    EXPECT_TRUE(FeedBalanced);
+    TypeIon(IonCl, 2, "100.09");
+    EXPECT_TRUE(FeedBalanced); // only storing the analysis ends it
+    Hooks().ApplyFeed();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(FeedBalanced);
+    EXPECT_EQ(ClAdded, 0.0);
+}
+
 TEST_F(FeedWindow, ApplyStoresTheAnalysisAndRecalculates) {
     RecordingViews views;
     TemperatureUnit = 0; // deg F in the box
