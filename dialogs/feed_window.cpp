@@ -394,10 +394,13 @@ void dlgFeed::RefreshTotals() {
 }
 
 void dlgFeed::ScaleToTDS() {
-    const std::optional<double> typed = ReadTypedNumber(S(editText[2]->text()));
-    if (!typed) {
+    const std::string text = S(editText[2]->text());
+    const std::optional<double> typed = ReadTypedNumber(text);
+    // A negative TDS gets past the key filter only pasted; it would turn the analysis over.
+    if (!typed || *typed < 0) {
         RefreshTotals(); // the box shows the analysis's TDS again
-        ShowEntryRefused(NonNumericProblem(), BoxKeepsItsValue(S(editText[2]->text())));
+        ShowEntryRefused(typed ? NegativeProblem(text) : NonNumericProblem(),
+                         BoxKeepsItsValue(S(editText[2]->text())));
         return;
     }
     const double newTds = *typed;

@@ -304,6 +304,32 @@ TEST_F(FeedWindow, NegativeAmountIsRefusedAndTheCellKeepsItsValue) {
     QApplication::sendEvent(feed->gridIons[0], &paste);
     EXPECT_FALSE(feed->EditPending);
     EXPECT_EQ(Cell(IonMg, 0), "35.00");
+    // Nor does a negative TDS pasted past the box's key filter rescale the analysis: it is
+    // refused in one box, left or taken by OK, and the box shows the analysis's TDS again.
+    const IonArray analysis = feed->IonValues;
+    const std::string tds = feed->editText[2]->text().toStdString();
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "TDS by OK" : "TDS left");
+        boxes.clear();
+        boxes.answer(MsgResult::OK);
+        QApplication::clipboard()->setText("-1000");
+        feed->editText[2]->selectAll();
+        feed->editText[2]->paste();
+        if (ok) {
+            feed->btnOk->click();
+            Hooks().ShowFeed();
+            Flush();
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(feed->editText[2], &out);
+        }
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "The number -1000 is below zero, which this input cannot "
+                                         "be.  The box keeps its value of " +
+                                             tds + ".");
+        EXPECT_EQ(feed->editText[2]->text().toStdString(), tds);
+        EXPECT_EQ(feed->IonValues, analysis);
+    }
     // What OK applies in the end holds no negative amount.
     boxes.clear();
     feed->btnOk->click();
