@@ -2,9 +2,8 @@
 // into the grid never reaches the design, and a balancing the engineer has typed over is no
 // longer claimed. Driven through the whole program as the engineer meets it.
 #include "platform/core/fixed_text.h"
-#include "tests/shell/saved_design.h"
-
 #include "reports/results_window.h"
+#include "tests/shell/saved_design.h"
 
 #include <QPushButton>
 
@@ -37,7 +36,7 @@ DesignEntry Brackish() {
 // OK applies the design as it was.
 TEST_F(FeedClaims, NegativeAmountTypedIntoTheGridNeverReachesTheDesign) {
     EnterDesign(Brackish());
-    const std::vector<std::string> before = ReportLines();
+    const std::vector<std::string> before = Report();
     dlgFeed& feed = OpenFeed();
     boxes.answer(MsgResult::OK);
     TypeIon(IonMg, 0, "-35");
@@ -50,7 +49,7 @@ TEST_F(FeedClaims, NegativeAmountTypedIntoTheGridNeverReachesTheDesign) {
     Flush();
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(Projects[0].StreamCopy[RawFeedStream].IonConc[IonMg], 30.0);
-    const std::vector<std::string> after = ReportLines();
+    const std::vector<std::string> after = Report();
     EXPECT_EQ(SysFeed(LineStarting(after, "Magnesium")), "30.00");
     EXPECT_EQ(LineStarting(after, "Calcium"), LineStarting(before, "Calcium"));
     EXPECT_EQ(LineStarting(after, "TDS"), LineStarting(before, "TDS"));
