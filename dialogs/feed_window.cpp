@@ -286,6 +286,7 @@ void dlgFeed::showAppliedFeed() {
     LoadFormData();
     txtTempUnits->setText(Q(GetUnitName(2, TemperatureUnit)));
     analysisEdited_ = false;
+    balancingTypedOver_ = false;
 }
 
 void dlgFeed::formActivate() {
@@ -393,10 +394,13 @@ void dlgFeed::RefreshTotals() {
 }
 
 void dlgFeed::ScaleToTDS() {
-    const std::optional<double> typed = ReadTypedNumber(S(editText[2]->text()));
-    if (!typed) {
+    const std::string text = S(editText[2]->text());
+    const std::optional<double> typed = ReadTypedNumber(text);
+    // A negative TDS gets past the key filter only pasted; it would turn the analysis over.
+    if (!typed || *typed < 0) {
         RefreshTotals(); // the box shows the analysis's TDS again
-        ShowEntryRefused(NonNumericProblem(), BoxKeepsItsValue(S(editText[2]->text())));
+        ShowEntryRefused(typed ? NegativeProblem(text) : NonNumericProblem(),
+                         BoxKeepsItsValue(S(editText[2]->text())));
         return;
     }
     const double newTds = *typed;
@@ -482,6 +486,8 @@ void dlgFeed::SaveData() {
     Projects[0].StreamCopy[0] = Streams[AppliedFeedStream];
     Projects[0].FeedAnalysisName = name;
     placeholderShown_ = false; // what the window shows is now the applied feed
+    if (balancingTypedOver_) ClearFeedBalance();
+    balancingTypedOver_ = false;
 }
 
 // The temperature box is read in the unit it was written in, the one its label shows. Its own
@@ -549,6 +555,7 @@ void dlgFeed::BalanceCharges() {
     const double na1 = ParseNumber(GetCellText(0, ColumnMeq, 2));
     const double cl1 = ParseNumber(GetCellText(1, ColumnMeq, 1));
     RecordFeedBalance(sodium, na0, na1, cl0, cl1);
+    balancingTypedOver_ = false; // a claim of its own
 }
 
 void dlgFeed::ShowFeedSaturation() {
@@ -581,9 +588,12 @@ void dlgFeed::ShowFeedSaturation() {
 
 bool dlgFeed::endPendingEdit() {
     EditPending = false;
-    if (!ReadTypedNumber(CellText)) {
-        // A typo must not delete the value: the engineer is told so and the cell keeps it.
-        ShowEntryRefused(NonNumericProblem(), "The cell keeps its previous value.");
+    const std::optional<double> typed = ReadTypedNumber(CellText);
+    if (!typed || *typed < 0) {
+        // A typo must not delete the value, and no water holds a negative amount: the engineer
+        // is told so and the cell keeps its value.
+        ShowEntryRefused(typed ? NegativeProblem(CellText) : NonNumericProblem(),
+                         "The cell keeps its previous value.");
         restoreEditedCell();
         return false;
     }
@@ -594,6 +604,7 @@ bool dlgFeed::endPendingEdit() {
         return false;
     }
     CommitCell(EditGrid, EditRow);
+    if (ion == BalancedIon()) balancingTypedOver_ = true;
     placeholderShown_ = false;
     RefreshTotals();
     return true;

@@ -130,6 +130,9 @@ class dlgFeed : public Form {
     // The window holds an analysis the engineer changed since it showed or stored the applied
     // one: the windows that need the applied feed apply it first.
     bool analysisEdited_ = false;
+    // A value was typed for the ion the last balancing added: storing the analysis ends the
+    // balancing's claim, and showing the applied feed again keeps it.
+    bool balancingTypedOver_ = false;
     // What the shown analysis's carbonate split was made from (the ions besides CO3 and CO2, pH
     // and temperature): splitting the same water again would move CO3 and CO2 a little.
     struct CarbonateInputs {

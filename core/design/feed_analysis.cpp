@@ -242,6 +242,11 @@ void RecordFeedBalance(bool sodium, double na0, double na1, double cl0, double c
     FeedBalanced = true;
 }
 
+int BalancedIon() {
+    if (!FeedBalanced) return -1;
+    return NaAdded > 0 ? IonNa : IonCl;
+}
+
 double FeedRejection(int16_t membraneType) {
     double r = 0;
     if (membraneType >= 0 && membraneType < static_cast<int>(Membranes.size()))

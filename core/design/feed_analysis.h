@@ -124,6 +124,9 @@ bool ScaleIonsToTDS(IonArray& ions, double newTds, double oldTds);
 std::string BalanceCellText(double d, double cellMeq);
 // Records what the balancing added from the Na and Cl meq/l cells before and after it.
 void RecordFeedBalance(bool sodium, double na0, double na1, double cl0, double cl1);
+// The ion whose amount the last balancing's claim names: Na when sodium was added, else Cl; -1
+// when the feed was not balanced. A value the engineer types for it ends the claim.
+int BalancedIon();
 
 // The feed saturation panel. Salt rows in display order less LSI and SDSI.
 enum FeedSatRow { SatBaSO4, SatCaF2, SatCaSO4, SatSiO2, SatSrSO4, SatFe, SatPO4 };

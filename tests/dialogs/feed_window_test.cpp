@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -226,6 +227,117 @@ TEST_F(FeedWindow, NonNumericCellIsRefusedAndKeepsItsValue) {
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(Row(IonMg), before);
     EXPECT_EQ(feed->gridIons[0]->Row(), IonK); // the engineer's move stands
+}
+
+// A negative amount (the grid takes the minus key) is no water: in every column, however the
+// edit ends, it is refused in one box that says the cell keeps its value, the row keeps it, and
+// nothing is applied; the grid takes no paste past this. The applied feed never holds it.
+TEST_F(FeedWindow, NegativeAmountIsRefusedAndTheCellKeepsItsValue) {
+    TypeIon(IonMg, 0, "35");
+    TypeIon(IonAl, 0, "2");
+    TypeIon(IonCl, 0, "111.5"); // in balance: OK balances nothing
+    feed->btnOk->click();
+    ASSERT_TRUE(boxes.shown().empty());
+    ASSERT_TRUE(State.FeedApplied);
+    const IonArray applied = Streams[AppliedFeedStream].IonConc;
+    const struct {
+        const char* way;
+        int ion; // the Down arrow leaves the last cation row only
+        std::function<void()> end;
+        bool applies; // the way would apply the analysis it took
+    } ways[] = {
+        {"Enter", IonMg, [this] { PressKey(0, Qt::Key_Return, "\r"); }, false},
+        {"Tab out of the grid", IonMg,
+         [this] {
+             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+             QApplication::sendEvent(feed->gridIons[0], &out);
+         },
+         false},
+        {"click on another cell", IonMg, [this] { feed->gridIons[0]->setCurrentCell(IonK, 0); },
+         false},
+        {"Down arrow into the anions", IonAl, [this] { PressKey(0, Qt::Key_Down); }, false},
+        {"Balance", IonMg, [this] { feed->btnBalance->click(); }, false},
+        {"OK", IonMg, [this] { feed->btnOk->click(); }, true},
+        {"another window needs the feed", IonMg, [] { Hooks().ApplyFeed(); }, true},
+    };
+    const struct {
+        int column;
+        const char* typed;
+    } entries[] = {{0, "-35"}, {1, "-2.5"}, {2, "-1e-3"}};
+    for (const auto& w : ways) {
+        for (const auto& e : entries) {
+            SCOPED_TRACE(testing::Message()
+                         << e.typed << " in column " << e.column << ", " << w.way);
+            Hooks().ShowFeed();
+            Flush();
+            const QStringList row = Row(w.ion);
+            const double mg = feed->IonValues[w.ion];
+            const int flows = flowsApplied;
+            boxes.clear();
+            boxes.answer(MsgResult::OK);
+            feed->gridIons[0]->setCurrentCell(w.ion, e.column);
+            for (QChar ch : QString(e.typed)) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(feed->gridIons[0], &key);
+            }
+            w.end();
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].title, "HYX Dose System Information");
+            EXPECT_EQ(boxes.shown()[0].text, std::string("The number ") + e.typed +
+                                                 " is below zero, which this input cannot be.  "
+                                                 "The cell keeps its previous value.");
+            EXPECT_FALSE(feed->EditPending);
+            EXPECT_EQ(Row(w.ion), row);
+            EXPECT_EQ(feed->IonValues[w.ion], mg);
+            if (w.applies) {
+                EXPECT_TRUE(feed->isShown());
+                EXPECT_FALSE(State.FeedApplied); // the key cleared it
+                EXPECT_EQ(flowsApplied, flows);
+            }
+            EXPECT_EQ(Streams[AppliedFeedStream].IonConc[w.ion], applied[w.ion]);
+        }
+    }
+    // A paste reaches no cell: the grid takes characters one key at a time.
+    QApplication::clipboard()->setText("-35");
+    feed->gridIons[0]->setCurrentCell(IonMg, 0);
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "\x16");
+    QApplication::sendEvent(feed->gridIons[0], &paste);
+    EXPECT_FALSE(feed->EditPending);
+    EXPECT_EQ(Cell(IonMg, 0), "35.00");
+    // Nor does a negative TDS pasted past the box's key filter rescale the analysis: it is
+    // refused in one box, left or taken by OK, and the box shows the analysis's TDS again.
+    const IonArray analysis = feed->IonValues;
+    const std::string tds = feed->editText[2]->text().toStdString();
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "TDS by OK" : "TDS left");
+        boxes.clear();
+        boxes.answer(MsgResult::OK);
+        QApplication::clipboard()->setText("-1000");
+        feed->editText[2]->selectAll();
+        feed->editText[2]->paste();
+        if (ok) {
+            feed->btnOk->click();
+            Hooks().ShowFeed();
+            Flush();
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(feed->editText[2], &out);
+        }
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "The number -1000 is below zero, which this input cannot "
+                                         "be.  The box keeps its value of " +
+                                             tds + ".");
+        EXPECT_EQ(feed->editText[2]->text().toStdString(), tds);
+        EXPECT_EQ(feed->IonValues, analysis);
+    }
+    // What OK applies in the end holds no negative amount.
+    boxes.clear();
+    feed->btnOk->click();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(State.FeedApplied);
+    for (int i = 0; i < IonCount; ++i)
+        EXPECT_GE(Streams[AppliedFeedStream].IonConc[i], 0.0) << i;
+    EXPECT_EQ(Streams[AppliedFeedStream].IonConc[IonMg], 35.0);
 }
 
 TEST_F(FeedWindow, EscapeCancelsTheCellEdit) {
@@ -499,6 +611,36 @@ TEST_F(FeedWindow, ChargeErrorAboveFivePercentIsBalancedWithMessage11) {
     EXPECT_NEAR(ClAdded, 0.1001 * 35.45, 1e-9);
     EXPECT_NEAR(Streams[AppliedFeedStream].IonConc[IonCl], 1.0501 * 35.45, 1e-9);
     EXPECT_TRUE(State.FeedApplied);
+}
+
+// Chloride typed over a balancing that added it ends the balancing's claim once applied, in any
+// column; typed too low, the Apply that balances it again makes a claim of its own.
+TEST_F(FeedWindow, TypingTheBalancedIonEndsTheClaimAndRebalancingMakesItsOwn) {
+    ClearDefaultWater();
+    TypeIon(IonCa, 1, "2");
+    feed->btnBalance->click(); // chloride 2 meq/l added
+    Hooks().ApplyFeed();
+    ASSERT_TRUE(FeedBalanced);
+    ASSERT_NEAR(ClAdded, 2 * 35.45, 1e-9);
+
+    TypeIon(IonCl, 1, "1");
+    boxes.answer(MsgResult::OK); // message 11: chloride 1 meq/l added again
+    Hooks().ApplyFeed();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(FeedBalanced);
+    EXPECT_NEAR(ClAdded, 1 * 35.45, 1e-9);
+    EXPECT_EQ(NaAdded, -1.0);
+
+    // Sodium was not added: typed, it leaves the claim.
+    TypeIon(IonNa, 2, "0");
+    Hooks().ApplyFeed();
+    EXPECT_TRUE(FeedBalanced);
+    TypeIon(IonCl, 2, "100.09");
+    EXPECT_TRUE(FeedBalanced); // only storing the analysis ends it
+    Hooks().ApplyFeed();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(FeedBalanced);
+    EXPECT_EQ(ClAdded, 0.0);
 }
 
 TEST_F(FeedWindow, ApplyStoresTheAnalysisAndRecalculates) {

@@ -208,13 +208,19 @@ TEST_F(FeedAnalysis, BalancingTextsAndRecordedAmounts) {
     EXPECT_NEAR(NaAdded, 0.5 * 22.99, 1e-12);
     EXPECT_EQ(ClAdded, -1.0);
     EXPECT_TRUE(FeedBalanced);
+    EXPECT_EQ(BalancedIon(), IonNa);
     RecordFeedBalance(false, 2.0, 2.0, 1.0, 1.25);
     EXPECT_NEAR(ClAdded, 0.25 * 35.45, 1e-12);
     EXPECT_EQ(NaAdded, -1.0);
+    EXPECT_EQ(BalancedIon(), IonCl);
+    // Already in balance: the claim names chloride, with nothing added.
+    RecordFeedBalance(false, 2.0, 2.0, 1.0, 1.0);
+    EXPECT_EQ(BalancedIon(), IonCl);
     ClearFeedBalance();
     EXPECT_EQ(NaAdded, 0.0);
     EXPECT_EQ(ClAdded, 0.0);
     EXPECT_FALSE(FeedBalanced);
+    EXPECT_EQ(BalancedIon(), -1);
 }
 
 TEST_F(FeedAnalysis, RejectionOfThePanel) {
