@@ -14,6 +14,7 @@
 #include "tests/core/design/design_fixture.h"
 #include "tests/core/design/recording_views.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_input.h"
 
@@ -306,4 +307,24 @@ TEST_F(PrintDialog, SetupOpensThePlatformSetupOfTheListedPrinter) {
     EXPECT_EQ(printers.setups, (std::vector<std::string>{"Office Laser", "PDF file"}));
     // The set-up chooses no printer: printing still goes to the one listed at OK.
     EXPECT_EQ(printers.currentPrinter(), "Office Laser");
+}
+
+// A PDF file in a folder the permissions allow but the file system refuses (a file under /sys,
+// which even the super-user cannot create): OK says why the report was not printed, in the
+// words of the file system, and leaves no file.
+TEST_F(PrintDialog, PrintOnAFileTheSystemRefusesNamesTheCause) {
+    const std::string refused = "/sys/hyx-tarnvel-report.pdf";
+    printers.setPdfFileName(refused);
+    PrintOptions = {false, true, false, false};
+    ScriptedMessages messages;
+    messages.answer(MsgResult::OK);
+    ShowDialog([](dlgPrint& d) {
+        d.cbPrinters->setCurrentIndex(1);
+        d.btnOk->click();
+    });
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "HYX Tarnvel");
+    EXPECT_EQ(messages.shown()[0].text,
+              "The report could not be printed on PDF file " + refused + ": Permission denied.");
+    EXPECT_FALSE(std::filesystem::exists(refused));
 }
