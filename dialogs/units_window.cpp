@@ -6,6 +6,7 @@
 #include "core/files/project_file.h"
 #include "core/design/recalc.h"
 #include "core/water/units.h"
+#include "platform/qt/dialog_keys.h"
 #include "shell/shell_hooks.h"
 
 #include <QComboBox>
@@ -171,25 +172,8 @@ dlgUnits::dlgUnits() : Form(FormKind::MdiChild) {
     connect(btnCancel, &QPushButton::clicked, this, &dlgUnits::btnCancel_Click);
 }
 
-// OK is the default button (Enter) and Cancel the cancel button (Esc). Keys reach here only when
-// the control with the focus leaves them: a focused button takes Enter itself, an open list
-// takes Enter and Esc.
 void dlgUnits::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & ~Qt::KeypadModifier) {
-        Form::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        btnOk->click();
-        break;
-    case Qt::Key_Escape:
-        btnCancel->click();
-        break;
-    default:
-        Form::keyPressEvent(event);
-    }
+    if (!PressDialogButton(*event, btnOk, btnCancel)) Form::keyPressEvent(event);
 }
 
 void dlgUnits::formLoad() {

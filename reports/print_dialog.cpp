@@ -2,6 +2,7 @@
 
 #include "core/design/design_state.h"
 #include "platform/qt/change_handlers.h"
+#include "platform/qt/dialog_keys.h"
 #include "platform/qt/printer_service.h"
 #include "reports/report_printer.h"
 #include "shell/program.h"
@@ -74,6 +75,9 @@ dlgPrint::dlgPrint() : Form(FormKind::TopLevel) {
     btnCancel = new QPushButton("&Cancel", c);
     btnCancel->setObjectName("btnCancel");
     btnCancel->setGeometry(262, 54, 118, 30);
+    // Enter is OK and Esc Cancel (keyPressEvent); a button with the focus takes Enter itself.
+    for (QPushButton* b : {btnSetup, btnOk, btnCancel})
+        b->setAutoDefault(true);
     btnPreview = new QPushButton("&Preview", c);
     btnPreview->setObjectName("btnPreview");
     btnPreview->setGeometry(262, 92, 118, 30);
@@ -116,6 +120,10 @@ void dlgPrint::formLoad() {
         cbPrinters->addItem(QString::fromStdString(name));
         if (name == current) cbPrinters->setCurrentIndex(cbPrinters->count() - 1);
     }
+}
+
+void dlgPrint::keyPressEvent(QKeyEvent* event) {
+    if (!PressDialogButton(*event, btnOk, btnCancel)) Form::keyPressEvent(event);
 }
 
 void dlgPrint::chkPrintOption_Click(int index) {

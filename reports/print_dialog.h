@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -45,6 +46,7 @@ class dlgPrint : public Form {
 
   protected:
     void formLoad() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // The printer and the sections chosen become the current ones.

@@ -24,6 +24,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -384,12 +385,16 @@ void ShowQuickView(const QuickViewData& q) {
         c.withSet->replace(b, q.With[b]);
         c.withoutSet->replace(b, q.Without[b]);
     }
+    // Round ticks from 0, the top at the first tick that reaches the highest bar: a top between
+    // ticks would leave that bar above the last value labelled, running into the plot's edge.
+    // The bars stop at 200 %, a tick, and so does the axis.
+    const double tick = q.AxisMax <= 100 ? 20 : 25;
+    const double top = std::ceil(q.AxisMax / tick) * tick;
     for (QValueAxis* axis : {c.y, c.y2}) {
-        axis->setRange(0, q.AxisMax);
-        // Round ticks from 0 whatever the top (which follows the highest bar).
+        axis->setRange(0, top);
         axis->setTickType(QValueAxis::TicksDynamic);
         axis->setTickAnchor(0);
-        axis->setTickInterval(q.AxisMax <= 100 ? 20 : 25);
+        axis->setTickInterval(tick);
         axis->setLabelFormat("%.0f");
     }
     c.yTitle = QString::fromStdString(q.AxisTitle);

@@ -110,7 +110,8 @@ QuickViewData ComputeQuickView(int16_t productIndex) {
     for (int b = 0; b < QuickViewBars; ++b) {
         q.With[b] = std::min(with[b], BarCap) * 100;
         q.Without[b] = std::min(without[b], BarCap) * 100;
-        m = std::max(m, q.Without[b]);
+        // A limit below 1 makes the product's bar the higher one: the axis reaches either.
+        m = std::max({m, q.With[b], q.Without[b]});
     }
     q.AxisMax = std::max(m, 100.0);
     q.AxisTitle = "Percent Saturation in Concentrate at " +

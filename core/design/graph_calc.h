@@ -43,8 +43,8 @@ using GraphBarValues = std::array<double, 9>;
 // bar shows the plain value.
 void CalcGraph_0_Values(int16_t productIndex, GraphBarValues& with, GraphBarValues& without);
 
-// What the quick view shows: bar heights in percent (capped at 200), the Y axes' end, the
-// Y-axis title and the product series' legend.
+// What the quick view shows: bar heights in percent (capped at 200), the Y axes' end (the
+// highest bar of either series, at least 100), the Y-axis title and the product series' legend.
 struct QuickViewData {
     std::array<double, QuickViewBars> With{};
     std::array<double, QuickViewBars> Without{};

@@ -118,6 +118,20 @@ std::string writeTarget(const std::string& path, fs::path& target) {
     return std::string();
 }
 
+// What the file system answers when the file is opened for writing, created if it is not there:
+// the permissions can allow what the file system still refuses (a read-only mount, a folder of
+// the kernel's such as /sys, even to the super-user). A file made here is removed again; an
+// existing one is not changed. Not blocking: a pipe without a reader is refused, not waited on.
+std::string creationRefusal(const fs::path& target) {
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST) fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return ErrnoText(errno);
+    ::close(fd);
+    if (made) ::unlink(target.c_str());
+    return std::string();
+}
+
 fs::path folderOf(const fs::path& target) {
     const fs::path folder = target.parent_path();
     return folder.empty() ? fs::path(".") : folder;
@@ -132,7 +146,7 @@ std::string FileWriteRefusal(const std::string& path) {
     if (::stat(folder.c_str(), &st) != 0) return ErrnoText(errno);
     if (!S_ISDIR(st.st_mode)) return ErrnoText(ENOTDIR);
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return ErrnoText(errno);
-    return std::string();
+    return creationRefusal(target);
 }
 
 std::string ReplaceFileContents(const std::string& path, std::string_view bytes) {

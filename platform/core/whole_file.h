@@ -22,6 +22,7 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
 
 // Why a file could not be written at path, as far as can be told before writing it: no name, a
 // link that leads nowhere, a folder of that name, a read-only file, a folder that is missing or
-// may not be written. Returns "" when none of these holds, else the reason in the words of a
-// failed save.
+// may not be written, and else the file system's own refusal to create or open the file (which
+// is removed again when it was made for the asking). Returns "" when none of these holds, else
+// the reason in the words of a failed save.
 std::string FileWriteRefusal(const std::string& path);

@@ -355,6 +355,32 @@ TEST_F(ConcWindow, ProductCaptionsAndSeawaterEmphasis) {
     EXPECT_TRUE(w.lblIonstr->text().startsWith("Ionic Strength = 0.34"));
 }
 
+// A fit product's dose too wide for its caption (1e5 mg/l and more, up to the largest a project
+// keeps) is shown in scientific form that fits the caption, never cut by it.
+TEST_F(ConcWindow, LargeDoseCaptionIsFittedNotCut) {
+    struct Case {
+        double dose;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {99999.94, "99999.9"}, {1e5, "100000."}, {123456.7, "1.2E+05"},
+        {8.4e28, "8.4E+28"},   {1e30, "1E+30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        VerdictDesign();
+        Projects[0].ConcDose = c.dose;
+        Projects[0].FeedDose = c.dose / 4;
+        DisplayConcResults(Projects[0].ProductIndex);
+        dlgConc& w = *forms::Find<dlgConc>();
+        EXPECT_EQ(w.lblChemHYX->text(), "Test");
+        EXPECT_EQ(w.lblConcPPM->text().toStdString(), c.shown);
+        const QFontMetricsF metrics(w.lblConcPPM->font());
+        EXPECT_LE(metrics.horizontalAdvance(w.lblConcPPM->text()),
+                  w.lblConcPPM->contentsRect().width());
+    }
+}
+
 // A window loaded after the calculation shows the verdict it left, not one of its own.
 TEST_F(ConcWindow, LoadShowsTheLastVerdictWithoutComputingAgain) {
     VerdictDesign();

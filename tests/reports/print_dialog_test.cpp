@@ -14,12 +14,14 @@
 #include "tests/core/design/design_fixture.h"
 #include "tests/core/design/recording_views.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -306,4 +308,81 @@ TEST_F(PrintDialog, SetupOpensThePlatformSetupOfTheListedPrinter) {
     EXPECT_EQ(printers.setups, (std::vector<std::string>{"Office Laser", "PDF file"}));
     // The set-up chooses no printer: printing still goes to the one listed at OK.
     EXPECT_EQ(printers.currentPrinter(), "Office Laser");
+}
+
+// The keyboard, as in every other dialog: Enter is OK and Esc is Cancel from the section boxes
+// and the printer list; a button with the focus takes Enter itself.
+TEST_F(PrintDialog, EnterIsOkAndEscIsCancel) {
+    enum class Target { Section, Printers, CancelButton };
+    struct Case {
+        const char* what;
+        Target target;
+        int key;
+        bool prints;
+    };
+    const Case cases[] = {
+        {"Enter in a section box", Target::Section, Qt::Key_Return, true},
+        {"keypad Enter in the printer list", Target::Printers, Qt::Key_Enter, true},
+        {"Esc in a section box", Target::Section, Qt::Key_Escape, false},
+        {"Esc in the printer list", Target::Printers, Qt::Key_Escape, false},
+        {"Enter on the Cancel button", Target::CancelButton, Qt::Key_Return, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(pdf);
+        ASSERT_TRUE(printers.setCurrentPrinter("Office Laser"));
+        PrintOptions = {false, true, false, false};
+        ShowDialog([&](dlgPrint& d) {
+            d.chkPrintOption[3]->click();
+            d.cbPrinters->setCurrentIndex(1);
+            QWidget* target = d.btnCancel;
+            if (c.target == Target::Section) target = d.chkPrintOption[3];
+            if (c.target == Target::Printers) target = d.cbPrinters;
+            target->setFocus();
+            const Qt::KeyboardModifiers keypad =
+                c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            QKeyEvent press(QEvent::KeyPress, c.key, keypad);
+            QCoreApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, c.key, keypad);
+            QCoreApplication::sendEvent(target, &release);
+            Flush();
+            // A key the dialog did not take leaves it open: close it for the next case.
+            if (forms::IsLoaded<dlgPrint>()) {
+                ADD_FAILURE() << "the dialog is still open";
+                forms::Get<dlgPrint>().btnCancel_Click();
+            }
+        });
+        if (c.prints) {
+            EXPECT_EQ(PrintOptions, (std::array<bool, 4>{false, true, false, true}));
+            EXPECT_EQ(printers.currentPrinter(), "PDF file");
+            const std::vector<std::string> pages = PdfPageTexts(pdf);
+            EXPECT_EQ(pages.size(), 2u);
+            EXPECT_TRUE(pages.size() == 2 &&
+                        PageHas(pages[1], "Volume Chemical to Fill Day Tank:"));
+        } else {
+            EXPECT_EQ(PrintOptions, (std::array<bool, 4>{false, true, false, false}));
+            EXPECT_EQ(printers.currentPrinter(), "Office Laser");
+            EXPECT_FALSE(std::filesystem::exists(pdf));
+        }
+    }
+}
+
+// A PDF file in a folder the permissions allow but the file system refuses (a file under /sys,
+// which even the super-user cannot create): OK says why the report was not printed, in the
+// words of the file system, and leaves no file.
+TEST_F(PrintDialog, PrintOnAFileTheSystemRefusesNamesTheCause) {
+    const std::string refused = "/sys/hyx-tarnvel-report.pdf";
+    printers.setPdfFileName(refused);
+    PrintOptions = {false, true, false, false};
+    ScriptedMessages messages;
+    messages.answer(MsgResult::OK);
+    ShowDialog([](dlgPrint& d) {
+        d.cbPrinters->setCurrentIndex(1);
+        d.btnOk->click();
+    });
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "HYX Tarnvel");
+    EXPECT_EQ(messages.shown()[0].text,
+              "The report could not be printed on PDF file " + refused + ": Permission denied.");
+    EXPECT_FALSE(std::filesystem::exists(refused));
 }

@@ -212,6 +212,8 @@ TEST_F(ReportPrinting, ResultsTextAndPrinterTrouble) {
         {dir.file("missing/folder/report.pdf"), "No such file or directory"},
         {dir.file("a folder.pdf"), "a folder of that name exists"},
         {kept.string(), "the file is read-only"},
+        // A folder the permissions allow and the file system refuses, even to the super-user.
+        {"/sys/hyx-tarnvel-report.pdf", "Permission denied"},
     };
     // The owner of a folder without write permission (the super-user writes any folder).
     if (::geteuid() != 0) {

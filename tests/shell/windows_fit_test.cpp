@@ -18,6 +18,7 @@
 #include "tests/support/locale_guard.h"
 #include "tools/dose_calc_window.h"
 #include "tools/graph_charts.h"
+#include "tools/graph_window.h"
 #include "tools/install_tools.h"
 
 #include <QAbstractButton>
@@ -280,6 +281,27 @@ TEST_F(WindowsFit, SmallerMainWindowScrollsToTheWholeWindow) {
     EXPECT_GE(area->horizontalScrollBar()->maximum(), frame.right() - area->viewport()->width());
 }
 
+namespace {
+// The quick view's Y-axis title is drawn whole beside the plot, in lines within its height.
+void ExpectQuickViewYTitleWhole() {
+    QChart* chart = graph_charts::Chart(0);
+    std::vector<QGraphicsTextItem*> vertical;
+    for (QGraphicsItem* item : graph_charts::Scene(0)->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            if (text->isVisible() && text->rotation() != 0 && !text->toPlainText().isEmpty())
+                vertical.push_back(text);
+    ASSERT_EQ(vertical.size(), 1u);
+    EXPECT_EQ(vertical[0]->toPlainText().simplified().toStdString(),
+              "Percent Saturation in Concentrate at 75.00% recovery");
+    const QRectF drawn = vertical[0]->sceneBoundingRect();
+    const QRectF plot = chart->plotArea();
+    EXPECT_GE(drawn.top(), plot.top() - 0.5);
+    EXPECT_LE(drawn.bottom(), plot.bottom() + 0.5);
+    EXPECT_GE(drawn.left(), chart->pos().x());
+    EXPECT_LE(drawn.right(), plot.left());
+}
+} // namespace
+
 // The quick view's Y-axis title names the recovery its bars belong to: it is drawn whole beside
 // the plot, in the default main window (where the graph window is shorter than designed) and in
 // a larger one.
@@ -290,20 +312,29 @@ TEST_F(WindowsFit, QuickViewAxisTitleIsDrawnWhole) {
         Flush();
         main->menuItem("menuGraphs")->trigger();
         Flush();
-        QChart* chart = graph_charts::Chart(0);
-        std::vector<QGraphicsTextItem*> vertical;
-        for (QGraphicsItem* item : graph_charts::Scene(0)->items())
-            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
-                if (text->isVisible() && text->rotation() != 0 && !text->toPlainText().isEmpty())
-                    vertical.push_back(text);
-        ASSERT_EQ(vertical.size(), 1u);
-        EXPECT_EQ(vertical[0]->toPlainText().simplified().toStdString(),
-                  "Percent Saturation in Concentrate at 75.00% recovery");
-        const QRectF drawn = vertical[0]->sceneBoundingRect();
-        const QRectF plot = chart->plotArea();
-        EXPECT_GE(drawn.top(), plot.top() - 0.5);
-        EXPECT_LE(drawn.bottom(), plot.bottom() + 0.5);
-        EXPECT_GE(drawn.left(), chart->pos().x());
-        EXPECT_LE(drawn.right(), plot.left());
+        ExpectQuickViewYTitleWhole();
     }
+}
+
+// Drawn in the maximized graph window, where the title fits in one line, and then made smaller
+// (restored to its designed size): the title follows the smaller plot instead of being cut.
+TEST_F(WindowsFit, QuickViewAxisTitleFollowsAGraphWindowMadeSmaller) {
+    main->resize(1280, 1024);
+    Flush();
+    main->menuItem("menuGraphs")->trigger();
+    Flush();
+    dlgGraph* graphs = forms::Find<dlgGraph>();
+    ASSERT_NE(graphs, nullptr);
+    ASSERT_NE(graphs->subWindow(), nullptr);
+    graphs->subWindow()->showMaximized();
+    Flush();
+    graphs->DisplayGraph(0);
+    Flush();
+    const double tall = graph_charts::Chart(0)->plotArea().height();
+    ExpectQuickViewYTitleWhole();
+
+    graphs->subWindow()->showNormal();
+    Flush();
+    ASSERT_LT(graph_charts::Chart(0)->plotArea().height(), tall * 0.8);
+    ExpectQuickViewYTitleWhole();
 }

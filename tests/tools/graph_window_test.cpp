@@ -23,6 +23,8 @@
 #include <QChart>
 
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -278,6 +280,114 @@ TEST_F(GraphWindow, DesignPointMarkerIsDrawnOnScreenPaperAndFile) {
         EXPECT_GT(MarkerPixels(image), 100);
     }
     SetPrinterService(previous);
+}
+
+namespace {
+// A number the chart drew left of the plot (a label of the Y axis), with where it stands.
+struct AxisLabel {
+    double value;
+    double centreY;
+};
+std::vector<AxisLabel> LeftAxisLabels(QChart* chart) {
+    std::vector<AxisLabel> out;
+    const QRectF plot = chart->plotArea();
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        if (!item->isVisible() || item->rotation() != 0) continue;
+        QString text;
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) text = t->toPlainText();
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) text = t->text();
+        bool number = false;
+        const double value = text.trimmed().toDouble(&number);
+        const QRectF at = item->sceneBoundingRect();
+        if (number && at.right() <= plot.left()) out.push_back({value, at.center().y()});
+    }
+    return out;
+}
+
+// The highest row of a bar of the quick view as drawn: the topmost pixel in the plot of either
+// series' colour.
+int BarTopRow(const QImage& image, const QRectF& plot) {
+    std::vector<QColor> colours;
+    for (QAbstractSeries* s : graph_charts::Chart(0)->series())
+        if (auto* bars = qobject_cast<QBarSeries*>(s))
+            for (QBarSet* set : bars->barSets())
+                colours.push_back(set->color());
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) <
+               24;
+    };
+    for (int y = std::max(0, qFloor(plot.top()) - 3); y < qCeil(plot.bottom()); ++y) {
+        int n = 0;
+        for (int x = qCeil(plot.left()); x < qFloor(plot.right()); ++x)
+            for (const QColor& c : colours)
+                n += near(rgb.pixelColor(x, y), c);
+        if (n >= 3) return y;
+    }
+    return -1;
+}
+} // namespace
+
+// The quick view's Y axis reaches the highest bar drawn, with or without the product: a bar
+// above 100 % never runs into the plot's top past the last labelled value (a bar of 128.8 %
+// against an axis labelled up to 125). The bars stop at 200 %, and so does the axis.
+TEST_F(GraphWindow, QuickViewAxisReachesTheHighestBar) {
+    struct Case {
+        const char* what;
+        double barium;      // mg/l in the feed; the BaSO4 bar grows with it
+        double bariumLimit; // of the product; below 1 its bar is the higher one
+        double highest;     // the highest bar, in percent
+        double axisTop;     // the highest value the axis labels
+    };
+    // Brackish feed at pH 6.5 and 50 %: the concentrate's BaSO4 saturation is 93.9826 % for
+    // each 0.01 mg/l of barium in the feed.
+    const Case cases[] = {
+        {"below 100 %", 0.005, 100, 46.9913, 100},
+        {"BaSO4 above the last tick", 0.0137, 100, 128.7562, 150},
+        {"the product's bar the higher", 0.0075, 0.5, 140.9739, 150},
+        {"the bars' cap", 0.03, 100, 200, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::DestroyAll();
+        Flush();
+        DesignAt(50, 6.5);
+        Streams[RawFeedStream].IonConc[IonBa] = c.barium;
+        Projects[0].StreamCopy[RawFeedStream] = Streams[RawFeedStream];
+        ProductWorkList[1].Max[ScaleBaSO4] = c.bariumLimit;
+        Projects[0].ProductSnapshot[1] = ProductWorkList[1];
+        DesignWindows::Recalculate();
+        dlgGraph& w = Show();
+        w.SSTab1->setCurrentIndex(0);
+        Flush();
+
+        std::vector<double> bars = graph_charts::QuickViewHeights(1);
+        for (double h : graph_charts::QuickViewHeights(2))
+            bars.push_back(h);
+        const double highest = *std::max_element(bars.begin(), bars.end());
+        EXPECT_NEAR(highest, c.highest, 0.05);
+
+        // The labels the engineer reads beside the plot go up to the axis' top.
+        QChart* chart = graph_charts::Chart(0);
+        const std::vector<AxisLabel> labels = LeftAxisLabels(chart);
+        ASSERT_FALSE(labels.empty());
+        const AxisLabel top = *std::max_element(
+            labels.begin(), labels.end(),
+            [](const AxisLabel& a, const AxisLabel& b) { return a.value < b.value; });
+        EXPECT_EQ(top.value, c.axisTop);
+        EXPECT_EQ(graph_charts::AxisMax(0, "Y"), c.axisTop);
+        EXPECT_EQ(graph_charts::AxisMax(0, "Y2"), c.axisTop);
+
+        // On the screen the highest bar stands no higher than the top label, at its height
+        // on the axis' scale.
+        const QRectF plot = chart->plotArea();
+        const int barTop = BarTopRow(w.Chart2D1[0]->grab().toImage(), plot);
+        ASSERT_GE(barTop, 0);
+        EXPECT_GE(barTop, top.centreY - 1.5);
+        EXPECT_NEAR((plot.bottom() - barTop) / plot.height() * c.axisTop, c.highest,
+                    0.02 * c.axisTop);
+    }
 }
 
 namespace {

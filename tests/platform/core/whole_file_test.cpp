@@ -139,3 +139,25 @@ TEST_F(WholeFile, LongestFileNameSaves) {
     EXPECT_EQ(read(target), "two");
     EXPECT_EQ(entries(), 1u); // no temporary left behind
 }
+
+// Asking whether a file can be written leaves no trace: a new name stays free, a file there keeps
+// its contents. What the file system refuses though the permissions allow it (a file under /sys,
+// even for the super-user) is told in its own words; a pipe without a reader is not waited on.
+TEST_F(WholeFile, WriteRefusalAsksTheFileSystemAndLeavesNoTrace) {
+    const fs::path fresh = dir / "report.pdf";
+    EXPECT_EQ(FileWriteRefusal(fresh.string()), "");
+    EXPECT_FALSE(fs::exists(fresh));
+
+    const fs::path kept = dir / "kept.pdf";
+    ASSERT_EQ(ReplaceFileContents(kept.string(), "kept"), "");
+    EXPECT_EQ(FileWriteRefusal(kept.string()), "");
+    EXPECT_EQ(read(kept), "kept");
+    EXPECT_EQ(entries(), 1u);
+
+    EXPECT_EQ(FileWriteRefusal("/sys/hyx-tarnvel-report.pdf"), "Permission denied");
+    EXPECT_FALSE(fs::exists("/sys/hyx-tarnvel-report.pdf"));
+
+    const fs::path pipe = dir / "pipe.pdf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_EQ(FileWriteRefusal(pipe.string()), "No such device or address");
+}
