@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "core/common/utilities.h"
 #include "core/design/design_state.h"
 #include "platform/core/message_service.h"
 #include "platform/qt/form.h"
@@ -59,6 +60,22 @@ void ApplyOnBehalf() {
 
 void ApplyPendingEntries() {
     if (EntriesPending()) ApplyOnBehalf();
+}
+
+bool ApplyEntriesBeforeLeaving() {
+    if (!EntriesPending()) return true;
+    const uint64_t told = EntryRefusalsTold();
+    ApplyOnBehalf();
+    if (!EntriesPending() && EntryRefusalsTold() == told) return true;
+    // Back to the entry the engineer has to mend or discard: the first window still holding one.
+    const ShellHooks& h = Hooks();
+    if (Asks(h.FeedEdited))
+        RunHook(h.ShowFeed);
+    else if (Asks(h.FlowsPending))
+        RunHook(h.ShowFlows);
+    else if (Asks(h.ChemicalsPending))
+        RunHook(h.ShowChemicals);
+    return false;
 }
 
 void ApplyDesign() {

@@ -1,13 +1,16 @@
 // Entries the engineer typed and did not apply, met by the commands that save, search or leave
 // the project, and by a window that the window system hands back after an apply was refused.
+#include "core/common/app_paths.h"
 #include "tests/shell/saved_design.h"
 #include "tools/optimize_window.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -116,4 +119,92 @@ TEST_F(PendingEntries, RefusedTargetIsToldOnce) {
     }
     EXPECT_EQ(boxes.shown().size(), 1u) << boxes.shown().back().text;
     EXPECT_DOUBLE_EQ(Projects[0].TargetFeedPH, 6.5);
+}
+
+namespace {
+struct RefusedEntry {
+    const char* Name;
+    std::function<Form&()> Type; // gives the window that holds the entry
+    std::string Told;            // in the one box shown
+};
+} // namespace
+
+// File > Exit, New, Open and the main window's close box apply the entries typed first. When that
+// apply refuses one (a typo in a feed grid cell not yet entered, a recovery typed as no number, a
+// feed pH target out of range), the command stops after that one box: nothing ends, nothing is
+// replaced, "Save Changes" is not asked, and the window holding the entry is the active one. The
+// recovery of 50 % typed beside the cell is still there to be applied.
+TEST_F(PendingEntries, RefusedEntryStopsLeavingTheProject) {
+    DesignEntry d = Brackish("acid");
+    d.Acid = 1;
+    d.PHMode = 1;
+    d.Target = "6.50";
+    EnterDesign(d);
+    const std::string base = dir.file("acid.hyx");
+    const RefusedEntry entries[] = {
+        {"recovery 50, then 4x in the magnesium cell",
+         [this]() -> Form& {
+             TypeRecovery();
+             dlgFeed& feed = OpenFeed();
+             TypeInto(IonMg, 0, "4x");
+             return feed;
+         },
+         "The cell keeps its previous value."},
+        {"recovery 5..0 not left",
+         [this]() -> Form& {
+             dlgFlows& flows = FlowsWindow();
+             TypeOver(flows.txtSysRecov, "5..0");
+             return flows;
+         },
+         "The box keeps its value of 75."},
+        {"feed pH target 15 not left",
+         [this]() -> Form& {
+             dlgChemicals& chem = Chemicals();
+             TypeOver(chem.TextFeedPH, "15");
+             FlowsWindow();
+             return chem;
+         },
+         "Valid Feed pH range is 2 to 11, please respecify."},
+    };
+    for (const RefusedEntry& e : entries) {
+        for (const char* command : {"menuFileExit", "menuFileNew", "menuFileOpen", "close box"}) {
+            SCOPED_TRACE(std::string(e.Name) + ", then " + command);
+            UnloadDataForms(); // the last case's entries are discarded
+            Reopen(base);
+            const std::string record = Record();
+            const QPointer<Form> holder(&e.Type());
+            ScriptedFileDialogs files; // Open asks for no file
+            boxes.answer(MsgResult::OK);
+            if (std::string(command) == "close box") {
+                NewUserAction();
+                main->close();
+                Flush();
+            } else {
+                Menu(command);
+            }
+            ASSERT_EQ(boxes.shown().size(), 1u) << boxes.shown().back().text;
+            const std::string& told = boxes.shown()[0].text;
+            EXPECT_NE(told.find(e.Told), std::string::npos) << told;
+            ASSERT_TRUE(endCodes.empty() && forms::IsLoaded<wndMain>()) << "the program ended";
+            EXPECT_EQ(ProjectFile, base);
+            ASSERT_TRUE(holder) << "the window holding the entry was closed";
+            EXPECT_TRUE(holder->isVisible());
+            ASSERT_NE(holder->subWindow(), nullptr);
+            EXPECT_EQ(holder->subWindow()->mdiArea()->activeSubWindow(), holder->subWindow());
+            if (std::string(e.Name).rfind("recovery 50", 0) == 0) {
+                EXPECT_TRUE(Record() == record);
+                EXPECT_EQ(Cell(IonMg, 0), "30.00");
+                EXPECT_EQ(Text(forms::Get<dlgFlows>().txtSysRecov), "50");
+                // Asked again, the recovery is applied and "Save Changes" asked.
+                boxes.clear();
+                boxes.answer(MsgResult::Cancel);
+                Menu("menuFileExit");
+                ASSERT_EQ(boxes.shown().size(), 1u);
+                EXPECT_EQ(boxes.shown()[0].title, "Save Changes");
+                EXPECT_DOUBLE_EQ(Projects[0].SysRecoveryPct, 50);
+                EXPECT_TRUE(endCodes.empty());
+            }
+            boxes.clear();
+        }
+    }
 }
