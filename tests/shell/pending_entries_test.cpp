@@ -208,3 +208,51 @@ TEST_F(PendingEntries, RefusedEntryStopsLeavingTheProject) {
         }
     }
 }
+
+namespace {
+struct TooLargeEntry {
+    const char* Name;
+    QLineEdit* dlgFlows::*Box;
+    std::string Kept; // the box's text before the entry began
+};
+} // namespace
+
+// A number typed into a flows box that works the flows out as it is typed, refused at the
+// sixteenth nine as too large: the box, the flows worked out from it and the design keep the
+// values they had before the engineer began the entry, not those of the fifteen nines.
+TEST_F(PendingEntries, RefusedEntryKeepsTheValueBeforeIt) {
+    EnterDesign(Brackish("base"));
+    const std::string record = Record();
+    const TooLargeEntry entries[] = {
+        {"feed", &dlgFlows::txtFeed, "100.0"},
+        {"concentrate", &dlgFlows::txtConc, "25.0"},
+        {"rejection", &dlgFlows::EditRejection, "99.25%"},
+    };
+    for (const TooLargeEntry& e : entries) {
+        SCOPED_TRACE(e.Name);
+        UnloadDataForms();
+        Reopen(dir.file("base.hyx"));
+        dlgFlows& flows = FlowsWindow();
+        QLineEdit* box = flows.*e.Box;
+        ASSERT_EQ(Text(box), e.Kept);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &in);
+        boxes.answer(MsgResult::OK);
+        TypeOver(box, "9999999999999999");
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "The number 9999999999999999 is too large for any input "
+                                         "of this program.  The box keeps its value of " +
+                                             e.Kept + ".");
+        EXPECT_EQ(Text(box), e.Kept);
+        EXPECT_EQ(Text(flows.txtFeed), "100.0");
+        EXPECT_EQ(Text(flows.txtPerm), "75.0");
+        EXPECT_EQ(Text(flows.txtConc), "25.0");
+        EXPECT_EQ(Text(flows.EditRejection), "99.25%");
+        Leave(box);
+        flows.btnApply->click();
+        Flush();
+        EXPECT_TRUE(Record() == record);
+        EXPECT_EQ(Text(flows.txtFeed), "100.0");
+        boxes.clear();
+    }
+}
