@@ -165,6 +165,15 @@ TEST_F(PendingEntries, RefusedEntryStopsLeavingTheProject) {
              return chem;
          },
          "Valid Feed pH range is 2 to 11, please respecify."},
+        {"feed pH target 15 not left, magnesium 40 entered",
+         [this]() -> Form& {
+             dlgChemicals& chem = Chemicals();
+             TypeOver(chem.TextFeedPH, "15");
+             OpenFeed();
+             TypeIon(IonMg, 0, "40");
+             return chem;
+         },
+         "Valid Feed pH range is 2 to 11, please respecify."},
     };
     for (const RefusedEntry& e : entries) {
         for (const char* command : {"menuFileExit", "menuFileNew", "menuFileOpen", "close box"}) {
@@ -182,7 +191,8 @@ TEST_F(PendingEntries, RefusedEntryStopsLeavingTheProject) {
             } else {
                 Menu(command);
             }
-            ASSERT_EQ(boxes.shown().size(), 1u) << boxes.shown().back().text;
+            ASSERT_EQ(boxes.shown().size(), 1u)
+                << (boxes.shown().empty() ? "" : boxes.shown().back().text);
             const std::string& told = boxes.shown()[0].text;
             EXPECT_NE(told.find(e.Told), std::string::npos) << told;
             ASSERT_TRUE(endCodes.empty() && forms::IsLoaded<wndMain>()) << "the program ended";
