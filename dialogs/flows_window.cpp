@@ -45,45 +45,10 @@ std::string S(const QLineEdit* box) {
     return box->text().toStdString();
 }
 
-// The value of a box that shows `own` for the working value `working`: that value itself, else
-// the entry as typed. An entry that is no number or beyond any quantity is refused with a
-// message, as is one below zero (no flow, recovery or rejection is), and the box shows its
-// working value again: nullopt.
-std::optional<double> TakeBox(QLineEdit* box, const std::string& own, double working) {
-    const std::string text = S(box);
-    if (text == own) return working;
-    if (const std::optional<double> v = TakeEntry(text, own, EntrySign::NotNegative)) return v;
-    const bool converting = State.FlowUnitsConverting;
-    State.FlowUnitsConverting = true; // the value in force needs no recalculation
-    box->setText(Q(own));
-    State.FlowUnitsConverting = converting;
-    return std::nullopt;
-}
-
 // The general number form as the program shows recoveries: at most 15 significant digits,
 // so that 7 % read and written back shows 7, not 7.000000000000001.
 std::string RecoveryText(double pct) {
     return DefaultNumberText(pct);
-}
-
-// The six flow and recovery boxes as values. A box that still shows the text the window wrote
-// from a working value stands for that value itself: reading it back from its rounded text
-// would move the design a little each time the window refreshes (a recycle of 20 became 19.9).
-WorkingFlows ReadFlowBoxes(QLineEdit* feed, QLineEdit* perm, QLineEdit* conc, QLineEdit* recycle,
-                           QLineEdit* recov, QLineEdit* sysRecov) {
-    const WorkingFlows& w = Flows;
-    auto flow = [](QLineEdit* box, double working) {
-        return TakeBox(box, FormatNumber(working), working).value_or(working);
-    };
-    WorkingFlows v;
-    v.FeedFlow = flow(feed, w.FeedFlow);
-    v.PermFlow = flow(perm, w.PermFlow);
-    v.ConcFlow = flow(conc, w.ConcFlow);
-    v.RecycleFlow = flow(recycle, w.RecycleFlow);
-    v.RORecoveryPct = flow(recov, w.RORecoveryPct);
-    v.SysRecoveryPct = TakeBox(sysRecov, RecoveryText(w.SysRecoveryPct), w.SysRecoveryPct)
-                           .value_or(w.SysRecoveryPct);
-    return v;
 }
 
 // A refresh recomputes flows that are already consistent: a value it moves only by rounding
@@ -282,6 +247,7 @@ bool dlgFlows::eventFilter(QObject* watched, QEvent* event) {
     if (!box) return Form::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
+        if (!entryStart_ && IsEntryBox(box)) BeginEntry();
         auto* key = static_cast<QKeyEvent*>(event);
         int code = 0;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -299,6 +265,7 @@ bool dlgFlows::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn:
+        if (IsEntryBox(box)) BeginEntry();
         QTimer::singleShot(0, box, [box] {
             if (box->hasFocus()) box->selectAll();
         });
@@ -334,8 +301,79 @@ std::string dlgFlows::WorkingText(const QLineEdit* box) const {
     return FormatNumber(WorkingValue(box));
 }
 
+// A box that still shows the text the window wrote from a working value stands for that value
+// itself: reading it back from its rounded text would move the design a little each time the
+// window refreshes (a recycle of 20 became 19.9). Anything else is the entry as typed; one that
+// is no number, beyond any quantity or below zero (no flow, recovery or rejection is) is refused
+// with a message, and the values from before the entry are put back.
 std::optional<double> dlgFlows::BoxValue(QLineEdit* box) {
-    return TakeBox(box, WorkingText(box), WorkingValue(box));
+    const std::string text = S(box);
+    if (text == WorkingText(box)) return WorkingValue(box);
+    if (const std::optional<double> v = TakeEntry(text, KeptText(box), EntrySign::NotNegative))
+        return v;
+    RestoreEntryStart();
+    return std::nullopt;
+}
+
+// The six flow and recovery boxes as values; after a refused entry, the values from before it.
+WorkingFlows dlgFlows::ReadFlowBoxes() {
+    const std::pair<QLineEdit*, double WorkingFlows::*> boxes[] = {
+        {txtFeed, &WorkingFlows::FeedFlow},       {txtPerm, &WorkingFlows::PermFlow},
+        {txtConc, &WorkingFlows::ConcFlow},       {txtRecycle, &WorkingFlows::RecycleFlow},
+        {txtRecov, &WorkingFlows::RORecoveryPct}, {txtSysRecov, &WorkingFlows::SysRecoveryPct}};
+    WorkingFlows v;
+    for (const auto& [box, field] : boxes) {
+        const std::optional<double> taken = BoxValue(box);
+        if (!taken) return Flows;
+        v.*field = *taken;
+    }
+    return v;
+}
+
+bool dlgFlows::IsEntryBox(const QLineEdit* box) const {
+    return box == txtFeed || box == txtPerm || box == txtConc || box == txtRecycle ||
+           box == txtSysRecov || box == txtRecov || box == EditRejection;
+}
+
+void dlgFlows::BeginEntry() {
+    EntryStart start;
+    start.Flows = Flows;
+    for (int i = 0; i < IonCount; ++i)
+        start.Rejections[i] = Ions[i].Rejection;
+    start.BaseNominalRejection = BaseNominalRejection;
+    start.Pending = entriesPending_;
+    entryStart_ = start;
+}
+
+std::string dlgFlows::KeptText(const QLineEdit* box) const {
+    if (!entryStart_) return WorkingText(box);
+    const EntryStart& start = *entryStart_;
+    const WorkingFlows& f = start.Flows;
+    if (box == EditRejection)
+        return PercentText((start.Rejections[IonCl] + start.Rejections[IonNa]) / 2);
+    if (box == txtSysRecov) return RecoveryText(f.SysRecoveryPct);
+    if (box == txtFeed) return FormatNumber(f.FeedFlow);
+    if (box == txtPerm) return FormatNumber(f.PermFlow);
+    if (box == txtConc) return FormatNumber(f.ConcFlow);
+    if (box == txtRecycle) return FormatNumber(f.RecycleFlow);
+    return FormatNumber(f.RORecoveryPct);
+}
+
+void dlgFlows::RestoreEntryStart() {
+    if (entryStart_) {
+        Flows = entryStart_->Flows;
+        for (int i = 0; i < IonCount; ++i)
+            Ions[i].Rejection = entryStart_->Rejections[i];
+        BaseNominalRejection = entryStart_->BaseNominalRejection;
+        entriesPending_ = entryStart_->Pending;
+        entryStart_.reset();
+    }
+    const bool converting = State.FlowUnitsConverting;
+    State.FlowUnitsConverting = true; // the values in force need no recalculation
+    WriteFlowBoxes();
+    EditRejection->setText(Q(PercentText(NaClRejection())));
+    State.FlowUnitsConverting = converting;
+    EstimateProductAndReject();
 }
 
 // Reading such a text as 0 would let the boxes' own rules (a flow left at 0 becomes 1) put a
@@ -345,9 +383,9 @@ bool dlgFlows::RefuseEntry(QLineEdit* box) {
 }
 
 void dlgFlows::BoxLostFocus(QLineEdit* box) {
-    const bool entry = box == txtFeed || box == txtPerm || box == txtConc || box == txtRecycle ||
-                       box == txtSysRecov || box == txtRecov || box == EditRejection;
+    const bool entry = IsEntryBox(box);
     if (entry && RefuseEntry(box)) return;
+    entryStart_.reset(); // the entry is taken: the next one begins from here
     if (box == txtFeed || box == txtPerm || box == txtConc) {
         if (ParseNumber(S(box)) <= 0) box->setText("1");
     } else if (box == txtSysRecov) {
@@ -362,8 +400,7 @@ void dlgFlows::BoxLostFocus(QLineEdit* box) {
 // ---- the calculation layer -----------------------------------------------------------------
 
 void dlgFlows::CalcFlows(FlowField which) {
-    const WorkingFlows shown =
-        ReadFlowBoxes(txtFeed, txtPerm, txtConc, txtRecycle, txtRecov, txtSysRecov);
+    const WorkingFlows shown = ReadFlowBoxes();
     FlowCalcResult r = ::CalcFlows(which, shown);
     if (which == FlowField::Init) KeepWithinRounding(r.Values, shown);
     Flows = r.Values;
@@ -423,12 +460,13 @@ void dlgFlows::WriteFlowBoxes() {
 
 void dlgFlows::SaveFormData() {
     FlowsEntry entry;
-    entry.Shown = ReadFlowBoxes(txtFeed, txtPerm, txtConc, txtRecycle, txtRecov, txtSysRecov);
+    entry.Shown = ReadFlowBoxes();
     entry.ShownFlowUnit = LastFlowUnit;
     entry.DesignFlux = ReadFlux();
     entry.NominalRejection = TakeRejection();
     SaveFlowsData(entry);
     entriesPending_ = false;
+    entryStart_.reset();
 }
 
 void dlgFlows::InitializeForm() {
@@ -468,6 +506,7 @@ void dlgFlows::InitializeForm() {
     // A zero recovery stops CalcFlows before it clears the flag: the boxes must not stay dead.
     State.FlowUnitsConverting = false;
     entriesPending_ = false;
+    entryStart_.reset();
 }
 
 void dlgFlows::UpdateForm() {
@@ -476,8 +515,7 @@ void dlgFlows::UpdateForm() {
     if (FlowUnit != LastFlowUnit) {
         // The boxes were written in another unit: they keep the flows they stand for (the
         // record is not written here).
-        const WorkingFlows shown =
-            ReadFlowBoxes(txtFeed, txtPerm, txtConc, txtRecycle, txtRecov, txtSysRecov);
+        const WorkingFlows shown = ReadFlowBoxes();
         Flows = shown;
         Flows.FeedFlow =
             ConvertWorkingFlow(shown.FeedFlow, FlowAnchors.Feed, LastFlowUnit, FlowUnit);
@@ -545,6 +583,7 @@ void dlgFlows::ShowRecord() {
     State.FlowUnitsConverting = false;
     EstimateProductAndReject();
     entriesPending_ = false;
+    entryStart_.reset();
 }
 
 // ---- Apply, OK and the hidden units button -------------------------------------------------
@@ -641,6 +680,7 @@ bool dlgFlows::StepRecovery(QLineEdit* box, bool up, FlowField which) {
     if (v > 99) v = 99;
     box->setText(Q(FormatPattern(v, "0.0")));
     CalcFlows(which);
+    entryStart_.reset();
     return true;
 }
 
@@ -669,6 +709,7 @@ void dlgFlows::StepRejection(bool up) {
         x = x <= 10 ? 10 : x - 1;
     if (x > 1000) x = 999.9;
     EditRejection->setText(Q(PercentText(x / 1000)));
+    entryStart_.reset();
 }
 
 void dlgFlows::SpinRejection_SpinDown() {

@@ -2,10 +2,15 @@
 // The flows window: feed, permeate, concentrate and recycle flows, the system recovery and the
 // nominal NaCl rejection, with the TDS estimate shown while the user types.
 #include "core/design/flow_calc.h"
+#include "core/water/ions.h"
 #include "core/water/units.h"
 #include "platform/qt/form.h"
 
 #include <QString>
+
+#include <array>
+#include <optional>
+#include <string>
 
 class QComboBox;
 class QFrame;
@@ -99,20 +104,38 @@ class dlgFlows : public Form {
     double WorkingValue(const QLineEdit* box) const;
     std::string WorkingText(const QLineEdit* box) const;
     // The value such a box holds: the working value behind its own text, else the entry as
-    // typed. An entry that is no number or beyond any quantity is refused with a message and the
-    // box shows its working value again: nullopt.
+    // typed. An entry that is no number or beyond any quantity is refused with a message, and
+    // the working values and boxes are those from before the entry again: nullopt.
     std::optional<double> BoxValue(QLineEdit* box);
     // True when the box's entry is refused (as BoxValue).
     bool RefuseEntry(QLineEdit* box);
+    // The six flow and recovery boxes as values (BoxValue of each).
+    WorkingFlows ReadFlowBoxes();
+    bool IsEntryBox(const QLineEdit* box) const;
     // One spin step of a recovery box; false when its entry was refused and nothing stepped.
     bool StepRecovery(QLineEdit* box, bool up, FlowField which);
     void StepRejection(bool up);
     void WriteFlux(double internal);
     double ReadFlux() const;
 
+    // An entry begins when a box gets the focus, or at its first key after a store or a
+    // refusal: the working values then are what a refused entry puts back, since the flow and
+    // rejection boxes write them as they are typed.
+    void BeginEntry();
+    void RestoreEntryStart();
+    // The text a box showed when the entry began: what the refusal says the box keeps.
+    std::string KeptText(const QLineEdit* box) const;
+
     // What the design-flux box was last written with (flux in m3/m2/s).
     ShownValue shownFlux_;
     bool entriesPending_ = false;
+    struct EntryStart {
+        WorkingFlows Flows;
+        std::array<double, IonCount> Rejections{};
+        double BaseNominalRejection = 0;
+        bool Pending = false;
+    };
+    std::optional<EntryStart> entryStart_;
 };
 
 // Puts the flows window into the shell: the menu command, the feed window's hook, the data-form

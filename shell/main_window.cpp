@@ -237,8 +237,9 @@ void wndMain::layOutStatusStrip() {
 }
 
 bool wndMain::ConfirmSaveChanges() {
-    // The question covers what the windows hold and have not applied, as Save would save it.
-    ApplyPendingEntries();
+    // The question covers what the windows hold and have not applied, as Save would save it;
+    // an entry refused on the way keeps the program running.
+    if (!ApplyEntriesBeforeLeaving()) return false;
     if (!State.ProjectDirty) return true;
     const int16_t answer = ShowMessage(20);
     if (answer == 2) return false; // Cancel

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "core/common/utilities.h"
 #include "core/design/design_state.h"
 #include "platform/core/message_service.h"
 #include "platform/qt/form.h"
@@ -59,6 +60,27 @@ void ApplyOnBehalf() {
 
 void ApplyPendingEntries() {
     if (EntriesPending()) ApplyOnBehalf();
+}
+
+bool ApplyEntriesBeforeLeaving() {
+    if (!EntriesPending()) return true;
+    const ShellHooks& h = Hooks();
+    const bool chemicalsOnly = State.FeedApplied && !Asks(h.FeedEdited) && !Asks(h.FlowsPending);
+    const uint64_t told = EntryRefusalsTold();
+    ApplyOnBehalf();
+    // The feed's or flows' recalculation leaves a product-selection target out of range waiting
+    // untold; the window's own Apply tells it.
+    if (!chemicalsOnly && !Asks(h.FeedEdited) && !Asks(h.FlowsPending) && Asks(h.ChemicalsPending))
+        RunHook(h.ApplyChemicals);
+    if (!EntriesPending() && EntryRefusalsTold() == told) return true;
+    // Back to the entry the engineer has to mend or discard: the first window still holding one.
+    if (Asks(h.FeedEdited))
+        RunHook(h.ShowFeed);
+    else if (Asks(h.FlowsPending))
+        RunHook(h.ShowFlows);
+    else if (Asks(h.ChemicalsPending))
+        RunHook(h.ShowChemicals);
+    return false;
 }
 
 void ApplyDesign() {

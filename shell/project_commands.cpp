@@ -161,8 +161,9 @@ const std::string& DialogFileName() {
 }
 
 bool AskSaveChanges() {
-    // The question covers what the windows hold and have not applied, as Save would save it.
-    ApplyPendingEntries();
+    // The question covers what the windows hold and have not applied, as Save would save it;
+    // an entry refused on the way keeps the project where it is.
+    if (!ApplyEntriesBeforeLeaving()) return false;
     if (!State.ProjectDirty) return true;
     const int16_t answer = ShowMessage(20);
     if (answer == static_cast<int16_t>(MsgResult::Cancel)) return false;

@@ -93,6 +93,10 @@ ShellHooks& Hooks();
 // changed, else the flows window's Apply, else the product-selection window's. With nothing
 // pending nothing runs: looking never changes the design nor marks the project changed.
 void ApplyPendingEntries();
+// What File > Exit, New and Open (and the main window's close box) run first: ApplyPendingEntries.
+// False when that apply refused an entry or left one unapplied: the engineer was told, the input
+// window still holding an entry is shown, and the command must stop there.
+bool ApplyEntriesBeforeLeaving();
 // What the result windows and the commands that calculate run first: ApplyPendingEntries, and the
 // feed window's Apply also when the feed is not applied. An apply that leaves the design not
 // applied has told the engineer why; it is not run again until the engineer acts, so a window

@@ -59,8 +59,17 @@ std::string BoxKeepsItsValue(const std::string& kept) {
     return "The box keeps its value of " + kept + ".";
 }
 
+namespace {
+uint64_t refusalsTold = 0;
+} // namespace
+
 void ShowEntryRefused(const std::string& problem, const std::string& outcome) {
+    ++refusalsTold;
     Messages().show(EntryRefused(problem, outcome));
+}
+
+uint64_t EntryRefusalsTold() {
+    return refusalsTold;
 }
 
 namespace {

@@ -37,6 +37,9 @@ constexpr double AnyNumber = std::numeric_limits<double>::infinity();
 // The box for an entry the program does not take as typed: what is wrong with the text and
 // what the program did instead, in one sentence each, titled and marked as message 3.
 void ShowEntryRefused(const std::string& problem, const std::string& outcome);
+// How many such boxes the program has shown: a command that applies entries on the engineer's
+// behalf sees by it whether one of them was refused.
+uint64_t EntryRefusalsTold();
 // The problems: a text that is no number (message 3's own words), a number beyond
 // MaxEntryMagnitude, and a number below zero in a box that takes none.
 std::string NonNumericProblem();
