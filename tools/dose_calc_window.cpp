@@ -515,6 +515,8 @@ void frmDoseCalc::CommitPending() {
 void frmDoseCalc::CommitBox(int code) {
     pending_[code] = false;
     QLineEdit* box = boxes_[code];
+    // The window's own text is no entry (a design dosing nothing shows a dose of 0).
+    const bool own = ShownExact(shown_[code], box->text().toStdString(), UnitOf(code)).has_value();
     const std::optional<double> taken = BoxValue(code);
     if (!taken) return;
     double v = FromInternal(code, *taken);
@@ -527,7 +529,7 @@ void frmDoseCalc::CommitBox(int code) {
     if (v < 0) return RecalcFormData(static_cast<int16_t>(code));
     // None of these may be zero either (a dose of 0.01 would stand for it, and a tank would
     // last for years): the zero is refused the same way.
-    if (v == 0) return RefuseZero();
+    if (v == 0 && !own) return RefuseZero();
     switch (code) {
     case Active: // a typed 1 is all of it, a typed 50 is half
         if (v > 1) put(DefaultNumberText(v / 100));

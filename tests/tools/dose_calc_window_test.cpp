@@ -594,6 +594,29 @@ TEST_F(DoseCalcWindow, NegativeOrZeroEntryRestoresEveryValue) {
         }
 }
 
+// A design dosing nothing shows a dose of 0, and with it a pump rate and tank days of 0: the
+// window's own zeros are no entry, so passing through those boxes says nothing and changes
+// nothing.
+TEST_F(DoseCalcWindow, OwnZeroLeftUntypedIsNoEntry) {
+    Projects[0].FeedDose = 0;
+    frmDoseCalc& w = Open();
+    ASSERT_EQ(V(w.editPPM), 0);
+    ASSERT_EQ(V(w.EditPump), 0);
+    ASSERT_EQ(V(w.editTankDays), 0);
+    const DoseValueSet before = DoseValues;
+    ScriptedMessages boxes; // none expected
+    for (QLineEdit* box : {w.editPPM, w.editConcPPM, w.EditPump, w.editTankDays}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const std::string shown = Text(box);
+        Leave(box);
+        EXPECT_EQ(Text(box), shown);
+    }
+    EXPECT_EQ(DoseValues.FeedPpm, 0);
+    EXPECT_EQ(DoseValues.TankVolume, before.TankVolume);
+    EXPECT_EQ(DoseValues.ProductPerDay, 0);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(DoseCalcWindow, MassAndVolumeUnits) {
     frmDoseCalc& w = Open();
     // Pounds: the shown product a day converted in place, with a blank before "/day".
