@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -224,6 +225,34 @@ void wndMain::formResize() {
         return;
     }
     MainWindowState = windowStateCode();
+}
+
+void wndMain::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    fitTheScreenOnce();
+}
+
+void wndMain::moveEvent(QMoveEvent* event) {
+    Form::moveEvent(event);
+    fitTheScreenOnce();
+}
+
+void wndMain::fitTheScreenOnce() {
+    // The frame is known only once the window system has put one around the shown window;
+    // until then the size set is that inside the frame, and its title bar can push the status
+    // strip below the edge of a small screen.
+    if (!fitPending_ || !isVisible() || frameGeometry() == geometry()) return;
+    fitPending_ = false;
+    if (windowStateCode() != 0 || !screen()) return;
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame)) return;
+    const QSize margins = frame.size() - size();
+    const QSize inside = size().boundedTo(area.size() - margins);
+    resize(inside);
+    const QSize outside = inside + margins;
+    move(std::clamp(frame.x(), area.left(), area.x() + area.width() - outside.width()),
+         std::clamp(frame.y(), area.top(), area.y() + area.height() - outside.height()));
 }
 
 void wndMain::layOutStatusStrip() {

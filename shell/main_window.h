@@ -62,6 +62,8 @@ class wndMain : public Form {
     void formQueryUnload(UnloadMode mode, bool& cancel) override;
     void formUnload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     QAction* addItem(QMenu* menu, const std::string& name, const QString& caption,
@@ -70,6 +72,11 @@ class wndMain : public Form {
     // True when the keys are those of a menu item.
     bool isMenuShortcut(const QKeySequence& keys) const;
     void layOutStatusStrip();
+    // Once the window system has framed the shown window: a window that with its frame does
+    // not fit the screen's available area is made to fit it.
+    void fitTheScreenOnce();
+
+    bool fitPending_ = true;
 
     QMdiArea* mdi_ = nullptr;
     std::map<std::string, QAction*> items_;

@@ -409,7 +409,16 @@ void frmDoseCalc::ReadFormData() {
 void frmDoseCalc::RecalcFormData(int16_t code) {
     ReadFormData();
     UpdateDoseCalc(code);
+    ShowDoseValues();
+}
 
+void frmDoseCalc::RefuseZero() {
+    ReadFormData();
+    RestoreLastDoseValues();
+    ShowDoseValues();
+}
+
+void frmDoseCalc::ShowDoseValues() {
     UpdatingBoxes = true;
     const DoseValueSet& v = DoseValues;
     for (int code = 0; code < 8; ++code)
@@ -506,6 +515,8 @@ void frmDoseCalc::CommitPending() {
 void frmDoseCalc::CommitBox(int code) {
     pending_[code] = false;
     QLineEdit* box = boxes_[code];
+    // The window's own text is no entry (a design dosing nothing shows a dose of 0).
+    const bool own = ShownExact(shown_[code], box->text().toStdString(), UnitOf(code)).has_value();
     const std::optional<double> taken = BoxValue(code);
     if (!taken) return;
     double v = FromInternal(code, *taken);
@@ -516,26 +527,15 @@ void frmDoseCalc::CommitBox(int code) {
     // A negative value can only have been pasted: the calculation refuses it and puts every
     // value back, rather than a floor quietly taking its place.
     if (v < 0) return RecalcFormData(static_cast<int16_t>(code));
+    // None of these may be zero either (a dose of 0.01 would stand for it, and a tank would
+    // last for years): the zero is refused the same way.
+    if (v == 0 && !own) return RefuseZero();
     switch (code) {
-    case FeedPpm:
-    case ConcPpm:
-    case TankDays:
-    case TankVolume:
-        if (v <= 0) put(DefaultNumberText(0.01));
-        break;
-    case Flow:
-        if (v <= 0) put(DefaultNumberText(4.3808e-8));
-        break;
-    case Pump:
-        if (v <= 0) put(DefaultNumberText(0.00001));
-        break;
     case Active: // a typed 1 is all of it, a typed 50 is half
-        if (v <= 0) put(DefaultNumberText(0.01));
         if (v > 1) put(DefaultNumberText(v / 100));
         if (v >= 1) put("100%");
         break;
     case DayActive: // a typed 1 is one percent
-        if (v <= 0) put(DefaultNumberText(0.01));
         // A text with "%" (the box's own 100.00%) already says its percentage.
         if (v >= 1 && !box->text().contains('%')) put(DefaultNumberText(v / 100));
         if (v >= 1) put("100%");

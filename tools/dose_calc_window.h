@@ -99,8 +99,12 @@ class frmDoseCalc : public Form {
     // The input code of a box (its place in boxes_), -1 for any other control.
     int codeOf(const QObject* w) const;
     // The one way a typed value is taken, whether by Enter, by leaving the box, or by another
-    // control acting first: the box's floors and percent rules, then the recalculation.
+    // control acting first: a zero or negative refused, the percent rules, then the recalculation.
     void CommitBox(int code);
+    // A zero typed where none may stand: the calculation's message, every value as before.
+    void RefuseZero();
+    // The values of the calculation in the boxes and labels.
+    void ShowDoseValues();
     // Commits every box holding text the engineer typed and nobody took yet.
     void CommitPending();
     // The calculator's value behind a box (internal unit), the unit the box shows it in, and the

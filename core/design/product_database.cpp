@@ -84,6 +84,8 @@ class Database {
             rc = sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        // SQLite takes a file of no bytes for an empty database; no product database is one.
+        if (rc == SQLITE_OK && pageCount() == 0) rc = SQLITE_NOTADB;
         if (rc == SQLITE_OK) return std::nullopt;
         // The failing step's own error: a step that fails without setting the handle's error
         // would otherwise read as "not an error".
@@ -99,6 +101,15 @@ class Database {
     sqlite3* handle() const { return db_; }
 
   private:
+    int pageCount() const {
+        sqlite3_stmt* stmt = nullptr;
+        int pages = -1;
+        if (sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            pages = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        return pages;
+    }
     sqlite3* db_ = nullptr;
 };
 
@@ -136,10 +147,12 @@ class Rows {
     double number(const std::string& name) const {
         int c = column(name);
         requireValue(c, name);
-        if (sqlite3_column_type(stmt_, c) != SQLITE_TEXT)
-            return storable(sqlite3_column_double(stmt_, c), name);
-        // A number kept as text reads as that number; any other text does not.
-        std::string value = text(name);
+        if (!textual(name)) return storable(sqlite3_column_double(stmt_, c), name);
+        // A number kept as text (or as the bytes of one) reads as that number; any other text
+        // does not, nor do bytes a number only begins with.
+        const unsigned char* bytes = sqlite3_column_text(stmt_, c);
+        const std::string value(bytes ? reinterpret_cast<const char*>(bytes) : "",
+                                bytes ? static_cast<size_t>(sqlite3_column_bytes(stmt_, c)) : 0);
         const char* first = value.c_str();
         const char* last = first + value.size();
         while (first < last && std::isspace(static_cast<unsigned char>(*first)))
@@ -153,7 +166,11 @@ class Rows {
         return storable(result, name);
     }
     bool boolean(const std::string& name) const { return number(name) != 0; }
-    int type(const std::string& name) const { return sqlite3_column_type(stmt_, column(name)); }
+    // A text, or binary data, which is read as the text of its bytes.
+    bool textual(const std::string& name) const {
+        const int type = sqlite3_column_type(stmt_, column(name));
+        return type == SQLITE_TEXT || type == SQLITE_BLOB;
+    }
 
   private:
     // Every save copies the product list into the project: a value the project file would
@@ -192,7 +209,7 @@ class Rows {
 // counted from 30 December 1899. Returns the day number.
 std::optional<int> readDate(const Rows& rows, const std::string& name) {
     if (rows.isNull(name)) return std::nullopt;
-    if (rows.type(name) != SQLITE_TEXT) {
+    if (!rows.textual(name)) {
         double day = rows.number(name);
         if (!(day >= 1 && day < 2958466)) return std::nullopt; // up to 31 December 9999
         return static_cast<int>(std::floor(day));

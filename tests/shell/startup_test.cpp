@@ -159,19 +159,33 @@ TEST_F(StartUp, AcceptingTheTermsOpensTheMainWindow) {
     EXPECT_FALSE(ProgramEnded());
 }
 
+// A file that is no database, also one of no bytes (which SQLite would take for an empty
+// database): the open fails, and the program ends before anything is written or shown.
 TEST_F(StartUp, UnopenableDatabaseEndsWithoutSettingsOrMainWindow) {
-    WriteBytes(dir.file("HYX.MDB"), std::string(4096, 'x'));
-    boxes.answer(MsgResult::OK);
-    wndSplash& splash = forms::Get<wndSplash>();
-    splash.showForm();
-    splash.Command1->click();
-    Flush();
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text.rfind("Error opening database. Err Number = ", 0), 0u);
-    EXPECT_TRUE(ProgramEnded());
-    EXPECT_EQ(endCodes.size(), 1u);
-    EXPECT_FALSE(forms::IsLoaded<wndMain>());
-    EXPECT_EQ(ReadBytes(settingsFile()), iniBytes);
+    for (const std::string& bytes : {std::string(4096, 'x'), std::string()}) {
+        SCOPED_TRACE(bytes.size());
+        WriteBytes(dir.file("HYX.MDB"), bytes);
+        ResetProgramEnded();
+        endCodes.clear();
+        boxes.clear();
+        boxes.answer(MsgResult::OK);
+        wndSplash& splash = forms::Get<wndSplash>();
+        splash.showForm();
+        splash.Command1->click();
+        Flush();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text.rfind("Error opening database. Err Number = 26 file is "
+                                              "encrypted or is not a database\r\n",
+                                              0),
+                  0u)
+            << boxes.shown()[0].text;
+        EXPECT_TRUE(ProgramEnded());
+        EXPECT_EQ(endCodes.size(), 1u);
+        EXPECT_FALSE(forms::IsLoaded<wndMain>());
+        EXPECT_EQ(ReadBytes(settingsFile()), iniBytes);
+        forms::DestroyAll();
+        Flush();
+    }
 }
 
 TEST_F(StartUp, SeriousDatabaseErrorEndsOnCancelAndGoesOnAfterOk) {

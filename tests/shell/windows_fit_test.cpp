@@ -35,6 +35,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -160,6 +162,41 @@ TEST_F(WindowsFit, EveryWindowOpensWholeInTheDefaultMainWindow) {
         ASSERT_NE(f, nullptr);
         ExpectWhole(f);
     }
+}
+
+// On an 800 x 600 screen, smaller than the main window of 800 x 600 with its frame, the main
+// window fits the available area: the frame lies on the screen, the status strip with the file
+// name and the clock with it, and the window takes the whole area. The test platform's screen is
+// larger: the test runs itself again on one of 800 x 600.
+TEST_F(WindowsFit, MainWindowFitsASmallScreenWithItsFrame) {
+    if (!qEnvironmentVariableIsSet("HYX_SMALL_SCREEN")) {
+        const std::string config = std::string(HYX_TEST_BUILD) + "/tmp/small_screen.json";
+        WriteBytes(config, R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 800,
+                               "height": 600, "logicalDpiX": 96, "logicalDpiY": 96}]})");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + config));
+        env.insert("HYX_SMALL_SCREEN", "1");
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=WindowsFit.MainWindowFitsASmallScreenWithItsFrame"});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        const std::string output = run.readAll().toStdString();
+        EXPECT_EQ(run.exitCode(), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+    const QRect area = main->screen()->availableGeometry();
+    ASSERT_EQ(area.size(), QSize(800, 600));
+    const QRect frame = main->frameGeometry();
+    ASSERT_NE(frame, main->geometry()) << "the window has a frame";
+    EXPECT_EQ(frame, area);
+    for (QWidget* strip :
+         {static_cast<QWidget*>(main->wndStatus), static_cast<QWidget*>(main->txtStatus),
+          static_cast<QWidget*>(main->txtDateTime)})
+        EXPECT_TRUE(area.contains(GlobalRect(strip)))
+            << strip->objectName().toStdString() << " at " << Str(GlobalRect(strip));
 }
 
 namespace {

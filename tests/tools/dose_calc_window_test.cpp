@@ -279,7 +279,7 @@ TEST_F(DoseCalcWindow, EditsFollowTheCalculation) {
     EXPECT_FALSE(w.lblActiveWarning->isHidden());
 }
 
-TEST_F(DoseCalcWindow, TypedValuesAndTheirFloors) {
+TEST_F(DoseCalcWindow, TypedValuesAndTheirPercentRules) {
     struct Case {
         QLineEdit* frmDoseCalc::*box;
         const char* typed;
@@ -288,10 +288,8 @@ TEST_F(DoseCalcWindow, TypedValuesAndTheirFloors) {
     const Case cases[] = {
         {&frmDoseCalc::EditDayActive, "1", 0.01}, // one percent
         {&frmDoseCalc::editActive, "1", 1.0},     // all of it
-        {&frmDoseCalc::EditDayActive, "50", 0.5},  {&frmDoseCalc::editActive, "50", 0.5},
-        {&frmDoseCalc::editActive, "150", 1.0},    {&frmDoseCalc::EditDayActive, "0", 0.01},
-        {&frmDoseCalc::editActive, "0", 0.01},     {&frmDoseCalc::editPPM, "0", 0.01},
-        {&frmDoseCalc::editTankVolume, "0", 0.01}, {&frmDoseCalc::EditFlow, "0", 4.3808e-8},
+        {&frmDoseCalc::EditDayActive, "50", 0.5}, {&frmDoseCalc::editActive, "50", 0.5},
+        {&frmDoseCalc::editActive, "150", 1.0},
     };
     frmDoseCalc& w = Open();
     for (const Case& c : cases) {
@@ -533,49 +531,90 @@ TEST_F(DoseCalcWindow, FocusLostToAnotherWindowTakesNothing) {
     }
 }
 
-TEST_F(DoseCalcWindow, NegativeEntryRestoresEveryValue) {
+// A negative value (pasted past the key filter) or a zero, in any box, none of which may be
+// zero: the calculation's message, and every value as it was before the entry, whether the
+// entry is taken by Enter, by leaving the box or by OK.
+TEST_F(DoseCalcWindow, NegativeOrZeroEntryRestoresEveryValue) {
     struct Case {
         QLineEdit* frmDoseCalc::*box;
-        const char* pasted;
+        const char* entered;
     };
     const Case cases[] = {
         {&frmDoseCalc::editPPM, "-5"},       {&frmDoseCalc::editConcPPM, "-12"},
         {&frmDoseCalc::editTankDays, "-14"}, {&frmDoseCalc::editTankVolume, "-1"},
-        {&frmDoseCalc::editActive, "-50%"},
+        {&frmDoseCalc::editActive, "-50%"},  {&frmDoseCalc::editPPM, "0"},
+        {&frmDoseCalc::editConcPPM, "0"},    {&frmDoseCalc::EditFlow, "0"},
+        {&frmDoseCalc::EditPump, "0.000"},   {&frmDoseCalc::editTankDays, "0"},
+        {&frmDoseCalc::editTankVolume, "0"}, {&frmDoseCalc::EditDayActive, "0"},
+        {&frmDoseCalc::editActive, "0%"},
     };
     frmDoseCalc& w = Open();
     // A changed state first, so that the restore is of the last values, not the design's.
     Enter(w.editTankVolume, "2");
+    for (const Case& c : cases)
+        for (Way way : {Way::Enter, Way::Tab, Way::Ok}) {
+            QLineEdit* box = w.*c.box;
+            SCOPED_TRACE(box->objectName().toStdString() + " " + c.entered + " way " +
+                         std::to_string(static_cast<int>(way)));
+            if (!w.isShown()) w.showForm(); // after OK
+            const DoseValueSet before = DoseValues;
+            const std::string massShown = Text(w.lblDayChemHYX);
+            const std::string shown = Text(box);
+            ScriptedMessages boxes;
+            boxes.answer(MsgResult::OK);
+            box->clear();
+            for (QChar ch : QString(c.entered)) // as typed, so that OK finds the entry
+                Type(box, ch);
+            box->setText(c.entered); // a minus sign pasted past the key filter
+            Take(w, way, box, nullptr);
+            if (way == Way::Ok) { // the tank stored is the one before the entry
+                EXPECT_EQ(Projects[0].DayTanks[0].Volume, before.TankVolume);
+                EXPECT_EQ(Projects[0].DayTanks[0].ActiveFraction, before.DayTankFraction);
+            }
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text,
+                      "Negative or zero values not allowed, resetting to last values.");
+            EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel");
+            const DoseValueSet& v = DoseValues;
+            EXPECT_EQ(v.FeedPpm, before.FeedPpm);
+            EXPECT_EQ(v.ConcPpm, before.ConcPpm);
+            EXPECT_EQ(v.Flow, before.Flow);
+            EXPECT_EQ(v.PumpRate, before.PumpRate);
+            EXPECT_EQ(v.TankDays, before.TankDays);
+            EXPECT_EQ(v.TankVolume, before.TankVolume);
+            EXPECT_EQ(v.ActiveFraction, before.ActiveFraction);
+            EXPECT_EQ(v.DayTankFraction, before.DayTankFraction);
+            EXPECT_EQ(v.ProductPerDay, before.ProductPerDay);
+            EXPECT_EQ(v.WaterVolume, before.WaterVolume);
+            EXPECT_EQ(v.ChemMass, before.ChemMass);
+            EXPECT_EQ(v.ChemVolume, before.ChemVolume);
+            // The display shows the restored values.
+            EXPECT_EQ(Text(box), shown);
+            EXPECT_EQ(Text(w.lblDayChemHYX), massShown);
+        }
+}
+
+// A design dosing nothing shows a dose of 0, and with it a pump rate and tank days of 0: the
+// window's own zeros are no entry, so passing through those boxes says nothing and changes
+// nothing.
+TEST_F(DoseCalcWindow, OwnZeroLeftUntypedIsNoEntry) {
+    Projects[0].FeedDose = 0;
+    frmDoseCalc& w = Open();
+    ASSERT_EQ(V(w.editPPM), 0);
+    ASSERT_EQ(V(w.EditPump), 0);
+    ASSERT_EQ(V(w.editTankDays), 0);
     const DoseValueSet before = DoseValues;
-    const std::string massShown = Text(w.lblDayChemHYX);
-    for (const Case& c : cases) {
-        QLineEdit* box = w.*c.box;
+    ScriptedMessages boxes; // none expected
+    for (QLineEdit* box : {w.editPPM, w.editConcPPM, w.EditPump, w.editTankDays}) {
         SCOPED_TRACE(box->objectName().toStdString());
         const std::string shown = Text(box);
-        ScriptedMessages boxes;
-        boxes.answer(MsgResult::OK);
-        Enter(box, c.pasted);
-        ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text,
-                  "Negative or zero values not allowed, resetting to last values.");
-        EXPECT_EQ(boxes.shown()[0].title, "HYX Tarnvel");
-        const DoseValueSet& v = DoseValues;
-        EXPECT_EQ(v.FeedPpm, before.FeedPpm);
-        EXPECT_EQ(v.ConcPpm, before.ConcPpm);
-        EXPECT_EQ(v.Flow, before.Flow);
-        EXPECT_EQ(v.PumpRate, before.PumpRate);
-        EXPECT_EQ(v.TankDays, before.TankDays);
-        EXPECT_EQ(v.TankVolume, before.TankVolume);
-        EXPECT_EQ(v.ActiveFraction, before.ActiveFraction);
-        EXPECT_EQ(v.DayTankFraction, before.DayTankFraction);
-        EXPECT_EQ(v.ProductPerDay, before.ProductPerDay);
-        EXPECT_EQ(v.WaterVolume, before.WaterVolume);
-        EXPECT_EQ(v.ChemMass, before.ChemMass);
-        EXPECT_EQ(v.ChemVolume, before.ChemVolume);
-        // The display shows the restored values.
+        Leave(box);
         EXPECT_EQ(Text(box), shown);
-        EXPECT_EQ(Text(w.lblDayChemHYX), massShown);
     }
+    EXPECT_EQ(DoseValues.FeedPpm, 0);
+    EXPECT_EQ(DoseValues.TankVolume, before.TankVolume);
+    EXPECT_EQ(DoseValues.ProductPerDay, 0);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(DoseCalcWindow, MassAndVolumeUnits) {

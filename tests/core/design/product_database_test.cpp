@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -233,7 +236,12 @@ TEST(ProductDatabase, NeitherPasswordOpensIt) {
         std::string error; // number and description of the step that failed
     };
     const std::string notADatabase = "26 file is encrypted or is not a database";
+    TempDir dir;
+    const std::string empty = dir.file("HYX.MDB");
+    std::ofstream{empty, std::ios::binary}; // zero bytes: no database, though SQLite opens it
     const Case cases[] = {
+        {empty, WrongKey, Key, notADatabase},
+        {empty, "", "", notADatabase},
         {testDb("current"), WrongKey, "y" + Key, notADatabase},
         {testDb("current"), WrongKey, "", notADatabase}, // no password is no key
         {testDb("current"), "", "", notADatabase},
@@ -375,6 +383,74 @@ TEST(ProductDatabase, NonFiniteLimitIsRefusedLikeAnUnreadableValue) {
             for (double limit : {p.MaxCaSO4, p.MaxSiO2})
                 EXPECT_TRUE(std::isfinite(limit)) << c.db;
     }
+}
+
+namespace {
+// A copy of a test database with one statement run on it, as the maker's tool would change it.
+std::string changedTestDb(const TempDir& dir, const std::string& sql) {
+    const std::string path = dir.file("changed.db");
+    std::filesystem::copy_file(testDb("current"), path,
+                               std::filesystem::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_key(db, Key.data(), static_cast<int>(Key.size())), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return path;
+}
+} // namespace
+
+// A value kept as binary data reads as the text of its bytes would: a number when that text is
+// one, else refused with the database message naming its column (not a 0 or the number its
+// bytes begin with).
+TEST(ProductDatabase, BinaryValueReadsAsItsTextWould) {
+    const struct {
+        const char* change;
+        const char* column; // "" when taken
+        double taken;       // the third product's MinimumDose, when taken
+    } cases[] = {
+        {"UPDATE ChemData SET MaxSiO2 = CAST('abc' AS BLOB) WHERE DisplayOrder = 3", "MaxSiO2", 0},
+        {"UPDATE ChemData SET MaxCaSO4 = CAST('12abc' AS BLOB) WHERE DisplayOrder = 3", "MaxCaSO4",
+         0},
+        {"UPDATE ChemData SET CBa1 = X'313200' WHERE DisplayOrder = 3", "CBa1", 0},
+        {"UPDATE ChemData SET DryPowder = X'' WHERE DisplayOrder = 3", "DryPowder", 0},
+        {"UPDATE ChemData SET RatioVeridax = CAST('1x' AS BLOB) WHERE DisplayOrder = 3",
+         "RatioVeridax", 0},
+        {"UPDATE ChemData SET MinimumDose = CAST(' 2.5 ' AS BLOB) WHERE DisplayOrder = 3", "", 2.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TempDir dir;
+        const std::string db = changedTestDb(dir, c.change);
+        ScriptedMessages boxes;
+        if (*c.column != 0) boxes.answer(MsgResult::OK);
+        ASSERT_EQ(LoadProductDatabase(db, Key, ""), DbLoadOutcome::Loaded);
+        if (*c.column == 0) {
+            EXPECT_TRUE(boxes.shown().empty());
+            ASSERT_EQ(ProductCount, 4);
+            EXPECT_EQ(Products[3].MinimumDose, c.taken);
+            continue;
+        }
+        EXPECT_EQ(ProductCount, 2); // the rows before it stay listed
+        EXPECT_EQ(boxes.shown().size(), 1u);
+        if (boxes.shown().empty()) continue;
+        const std::string& text = boxes.shown()[0].text;
+        EXPECT_TRUE(startsWith(text, M2Head)) << text;
+        EXPECT_NE(text.find(std::string("column ") + c.column + " does not hold a number"),
+                  std::string::npos)
+            << text;
+    }
+    // The last-update date kept as binary reads as that date, not as its leading 2003.
+    TempDir dir;
+    ScriptedMessages boxes;
+    ASSERT_EQ(LoadProductDatabase(
+                  changedTestDb(dir, "UPDATE contact SET LastUpdate = CAST('2003-06-03' AS BLOB)"),
+                  Key, ""),
+              DbLoadOutcome::Loaded);
+    EXPECT_EQ(DbLastUpdate, "03-Jun-2003");
+    EXPECT_EQ(ProductRatio, (std::vector<double>{0, 0.97, 0.98, 0.99, 1.04}));
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 // More specification rows than a 16-bit count holds: the list stops at the largest count.

@@ -192,6 +192,7 @@ TEST_F(WaterFile, ReaderAndWriterShareTheirLimits) {
         {"STREAM", "pH", 14.5, "pH of 14.5"},
         {"STREAM", "SDI", 2e6, "SDI of"},
         {"IONS", "Chloride", 1e6, ""},
+        {"IONS", "Chloride", 1000001, "Chloride of 1,000,001.0 mg/l"},
         {"IONS", "Chloride", 1.62e6, "Chloride of 1,620,000.0 mg/l"},
         {"IONS", "Calcium", -1, "Calcium of -1.0 mg/l"},
         {"IONS", "CO2", 1.49e6, ""},
