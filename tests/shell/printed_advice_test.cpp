@@ -8,6 +8,7 @@
 #include "reports/conc_window.h"
 #include "tests/shell/saved_design.h"
 #include "tools/graph_charts.h"
+#include "tools/optimize_window.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -192,4 +193,34 @@ TEST_F(PrintedAdvice, ProductMissingALimitGivesItsDoseIfUsedAnyway) {
                   PadFixed("No recommendation - check the design", 52));
     EXPECT_EQ(LineStarting(lines, "Est. Product usage"),
               PadFixed("Est. Product usage (100%):", 28) + PadFixed("No data", 52));
+}
+
+// The recovery search on seawater advises no recovery the scaling correlations cannot judge:
+// it stops at 63 % (concentrate ionic strength 1.87), below 64 % (1.92, past the bound of
+// 1.91), where the product would still meet every limit on a model outside its range. The
+// design it leaves is judged: the report prints its dose as advice.
+TEST_F(PrintedAdvice, RecoverySearchStopsInsideTheCorrelations) {
+    DesignEntry d;
+    d.Name = "seawater";
+    d.Ions = SeawaterIons();
+    d.Seawater = true;
+    d.SysRecovery = "50";
+    d.Save = false;
+    EnterDesign(d);
+    boxes.answer(MsgResult::OK); // "Maximize Recovery ... OK/Cancel"
+    Menu("menuAnalyticalOptimize");
+    dlgOptimize* search = forms::Find<dlgOptimize>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->lblMaxRecov->text(), "63.00%");
+    search->btnOK->click();
+    Flush();
+    ASSERT_EQ(Projects[0].SysRecoveryPct, 63);
+
+    const std::vector<std::string> lines = ReportLines();
+    EXPECT_NE(LineStarting(lines, "System Information").find("Maximized Recovery is Used!"),
+              std::string::npos);
+    EXPECT_NE(LineStarting(lines, "Recommended Dose Rates:").find(" mg/l - Feed,"),
+              std::string::npos);
+    EXPECT_NE(LineStarting(lines, "Ionic Strength").find(" 1.87"), std::string::npos)
+        << LineStarting(lines, "Ionic Strength");
 }
