@@ -182,7 +182,7 @@ DoseSweepResult RunRecoverySweep(GraphSweepWindows& windows) {
     for (double r : RecoverySweepValues(s.RecoveryLow, s.RecoveryHigh, s.RecoveryPoints)) {
         Projects[0].SysRecoveryPct = r;
         windows.ApplyRecovery(r);
-        // A recovery the product gets no dose at is left out of the curve.
+        // A recovery whose design cannot be judged has no dose: it is left out of the curve.
         if (!LastJudgement.Judged()) continue;
         result.X.push_back(r);
         const int i = static_cast<int>(result.X.size());
@@ -245,7 +245,7 @@ DoseSweepResult RunFeedPHSweep(GraphSweepWindows& windows) {
         // its own: it is left out of the curve rather than refused point by point.
         if (!TargetAccepted(TargetBox::FeedPH, pH)) continue;
         windows.ApplyFeedPH(pH);
-        if (!LastJudgement.Judged()) continue; // nor one the product gets no dose at
+        if (!LastJudgement.Judged()) continue; // nor one whose design cannot be judged
         result.X.push_back(pH);
         const int i = static_cast<int>(result.X.size());
         if (WarningsPresent) {
