@@ -485,6 +485,7 @@ void dlgChemicals::DisplayStatusValues() {
     if (p.ProductIndex >= 0 && p.ProductIndex < static_cast<int>(ProductWorkList.size()))
         in.ProductName = ProductWorkList[p.ProductIndex].Name;
     in.ProductOK = ProductOK;
+    in.Judgement = LastJudgement;
     in.WarningCount = WarningCount;
     in.MassUnit = MassUnit;
     in.FlowUnit = FlowUnit;

@@ -113,6 +113,10 @@ ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
                           " warnings. Please verify system!",
                       VC::Red, VC::Yellow};
     }
+    // A design the program cannot judge has no verdict to note: the label says why instead of
+    // "No Warnings Noted." over saturation values that mean nothing.
+    if (const std::string why = CannotJudgeSentence(in.Judgement); !why.empty())
+        v.Warnings = {why, VC::Red, VC::Yellow};
     v.WarningsPresent = v.WarningCount > 0;
     return v;
 }
@@ -125,6 +129,7 @@ ConcVerdictInput CurrentConcVerdictInput(int16_t productIndex) {
     in.ProductOK = ProductOK;
     in.ConcDose = p.ConcDose;
     in.FeedDose = p.FeedDose;
+    in.Judgement = LastJudgement;
     if (productIndex >= 0 && static_cast<size_t>(productIndex) < ProductWorkList.size()) {
         const ProductWork& w = ProductWorkList[productIndex];
         in.ProductName = TrimRight(w.Name);
@@ -154,11 +159,12 @@ void ClearCalculationResults() {
         ions->fill(0);
     AvgFeedTDS = 0;
     MassBalanceWarn = false;
+    MassBalanceDerated = false;
     LastAcidControl = AcidControlOutcome{};
     SatResult.fill(0);
     ConcIonicStrength = 0;
     ProductOK = false;
-    DoseWorkedOut = false;
+    LastJudgement = DesignJudgement{NoJudgement::NoFeed};
     SatRatio.fill(0);
     WarnFlags.fill(false);
     WarningCount = 0;

@@ -40,6 +40,7 @@ struct ConcVerdictInput {
     std::string ProductName;
     double ConcDose = 0; // mg/L, of the project record
     double FeedDose = 0; // mg/L, of the project record
+    DesignJudgement Judgement; // of the last product evaluation
     ScaleArray Limits{}; // the selected product's
     double RawFeedTemperature = 0;
     double ConcPH = 0;

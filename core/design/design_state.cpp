@@ -9,6 +9,7 @@ IonArray RecycleIons{};
 IonArray AvgFeedIons{};
 double AvgFeedTDS = 0;
 bool MassBalanceWarn = false;
+bool MassBalanceDerated = false;
 ProgramFlags State;
 int16_t LastFlowUnit = 0;
 std::array<bool, 3> GraphDrawn{};

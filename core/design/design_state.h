@@ -44,6 +44,9 @@ extern IonArray RecycleIons;
 extern IonArray AvgFeedIons;
 extern double AvgFeedTDS;
 extern bool MassBalanceWarn;
+// The last mass balance found a permeate above its feed and derated the rejections: its
+// streams are no solution for this feed.
+extern bool MassBalanceDerated;
 
 // Program-state flags.
 struct ProgramFlags {

@@ -8,13 +8,14 @@
 #include "core/design/project.h"
 #include "core/water/carbonate.h"
 #include "core/water/saturation.h"
+#include "platform/core/number_text.h"
 
 #include <cmath>
 
 ScaleArray SatResult{};
 double ConcIonicStrength = 0;
 bool ProductOK = false;
-bool DoseWorkedOut = false;
+DesignJudgement LastJudgement{NoJudgement::NoFeed};
 
 void CalcSaturations(ScaleArray& result, const IonArray& ions, double pH, double temperature) {
     const double I = CalcIonicStrength(ions, 17);
@@ -28,6 +29,43 @@ void CalcSaturations(ScaleArray& result, const IonArray& ions, double pH, double
     result[ScaleSDSI] = CalcSDSI(ions, pH, temperature);
     result[ScaleFe] = CalcIronSaturation(ions[IonFe], pH);
     result[ScaleCaPO4] = 0;
+}
+
+DesignJudgement JudgeDesign(bool hasFeed, bool balanceDerated, const IonArray& concIons,
+                            double concDose, double feedDose) {
+    DesignJudgement j;
+    j.ConcIonicStrength = CalcIonicStrength(concIons, 17);
+    if (!hasFeed)
+        j.Reason = NoJudgement::NoFeed;
+    else if (balanceDerated)
+        j.Reason = NoJudgement::MassBalanceDerated;
+    else if (!(j.ConcIonicStrength <= MaxCorrelatedIonicStrength))
+        j.Reason = NoJudgement::BeyondCorrelations;
+    else if (!(CalcTDS(concIons, 17) <= MaxIonConcentration))
+        j.Reason = NoJudgement::SaltsBeyondWater;
+    else if (!SaneStoredNumber(concDose) || !SaneStoredNumber(feedDose))
+        j.Reason = NoJudgement::DoseBeyondKept;
+    return j;
+}
+
+std::string CannotJudgeSentence(const DesignJudgement& j) {
+    switch (j.Reason) {
+    case NoJudgement::None:
+    case NoJudgement::NoFeed:
+        break;
+    case NoJudgement::MassBalanceDerated:
+        return "The mass balance could not be solved for this feed.";
+    case NoJudgement::BeyondCorrelations:
+        return "The concentrate lies beyond the range of the scaling correlations: ionic "
+               "strength " +
+               FormatPattern(j.ConcIonicStrength, "#,##0.0##") + ", bound " +
+               FormatPattern(MaxCorrelatedIonicStrength, "#0.0##") + ".";
+    case NoJudgement::SaltsBeyondWater:
+        return "The concentrate holds more salts than a litre of water weighs.";
+    case NoJudgement::DoseBeyondKept:
+        return "The product dose is beyond what a project keeps.";
+    }
+    return std::string();
 }
 
 bool DoseRecommended(bool productOK, double concDose, double feedDose) {
@@ -148,9 +186,9 @@ void EvaluateProduct(int16_t idx) {
 
     p.ProductIndex = idx;
     p.ProductIndex2 = 0;
-    DoseWorkedOut = false;
     // An empty concentrate needs no product: no dose, not even the minimum, without a feed.
-    if (!DesignHasFeed()) {
+    LastJudgement = JudgeDesign(DesignHasFeed(), MassBalanceDerated, p.ConcIons, 0, 0);
+    if (LastJudgement.Reason == NoJudgement::NoFeed) {
         ProductOK = false;
         p.ConcDose = p.FeedDose = 0;
         return;
@@ -166,15 +204,12 @@ void EvaluateProduct(int16_t idx) {
             p.ConcDose = minimum * (1 / (1 - R));
         }
     }
-    // A dose beyond any a project keeps (a brine no product can treat, a limit next to zero, a
-    // ratio at the database's limit) is no dose at all: the product is not fit and the record
-    // keeps none, so the design still saves and opens as it was. So is any dose for a
-    // concentrate holding more salts than a litre of water weighs: the design cannot run.
-    if (!SaneStoredNumber(p.ConcDose) || !SaneStoredNumber(p.FeedDose) ||
-        !(CalcTDS(p.ConcIons, 17) <= MaxIonConcentration)) {
+    // A design the program cannot judge gets no dose at all: the product is not fit and the
+    // record keeps none. A dose beyond any a project keeps (a limit next to zero, a ratio at
+    // the database's limit) would also make every Save refuse.
+    LastJudgement = JudgeDesign(true, MassBalanceDerated, p.ConcIons, p.ConcDose, p.FeedDose);
+    if (!LastJudgement.Judged()) {
         ProductOK = false;
         p.ConcDose = p.FeedDose = 0;
-        return;
     }
-    DoseWorkedOut = true;
 }

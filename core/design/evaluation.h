@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // Species order of a product's limits, the saturation results, their ratios and the warnings.
 enum ScaleKind : int {
@@ -24,9 +25,34 @@ using ScaleArray = std::array<double, ScaleKindCount>;
 extern ScaleArray SatResult;     // the concentrate's saturation values
 extern double ConcIonicStrength; // of the ion set last judged
 extern bool ProductOK;           // the selected product meets all nine limits
-// The record's doses are the ones worked out for the selected product: not so without a feed
-// or where the dose is beyond what a project keeps, when the doses of 0 stand for no dose.
-extern bool DoseWorkedOut;
+
+// Why the program cannot stand behind any dose for a design, or None where it can.
+enum class NoJudgement {
+    None,
+    NoFeed,             // nothing to judge
+    MassBalanceDerated, // a permeate came out above its feed: the balance has no solution
+    BeyondCorrelations, // the concentrate's ionic strength is past MaxCorrelatedIonicStrength
+    SaltsBeyondWater,   // the concentrate holds more than MaxIonConcentration mg/l
+    DoseBeyondKept,     // the worked-out dose is beyond what a project keeps
+};
+struct DesignJudgement {
+    NoJudgement Reason = NoJudgement::None;
+    double ConcIonicStrength = 0;
+    bool Judged() const { return Reason == NoJudgement::None; }
+};
+// The one rule for whether the program can judge a design at all: a feed, a mass balance that
+// needed no derating, a concentrate inside the range of the scaling correlations and lighter
+// than its water, and doses a project keeps. The evaluation, the windows, the report, the
+// graph sweeps and the recovery search all go by it.
+DesignJudgement JudgeDesign(bool hasFeed, bool balanceDerated, const IonArray& concIons,
+                            double concDose, double feedDose);
+// What the concentrate window and the report say of a design the program cannot judge; "" for
+// one it can (or that has no feed, which they say in their own words).
+std::string CannotJudgeSentence(const DesignJudgement& j);
+// The judgement the last product evaluation made. Where it is judged, the record's doses are
+// the ones worked out for the selected product, advice or not; where it is not, the doses of
+// 0 stand for no dose.
+extern DesignJudgement LastJudgement;
 
 // Below this ionic strength the Langelier index judges the concentrate, from it the
 // Stiff-Davis index.
@@ -82,7 +108,7 @@ double DoseRule(const DoseRuleInput& in);
 
 // Evaluates product idx against the concentrate of the project record, selects it and sets
 // its concentrate and feed doses (the feed dose never below the product's minimum dose). A
-// dose a project cannot keep leaves the product not fit and both doses 0.
+// design it cannot judge (JudgeDesign) leaves the product not fit and both doses 0.
 void EvaluateProduct(int16_t idx);
 
 // The concentrate-referred dose of product idx at the working recovery; changes nothing.

@@ -116,11 +116,11 @@ QuickViewData ComputeQuickView(int16_t productIndex) {
     q.AxisMax = std::max(m, 100.0);
     q.AxisTitle = "Percent Saturation in Concentrate at " +
                   FormatPattern(Flows.SysRecoveryPct / 100, "percent") + " recovery";
-    // The dose goes with the name only where the other windows and the report give it as
-    // advice: not without a feed, nor for a product that is not fit.
+    // The dose goes with the name wherever the product window gives it, advice or not: not
+    // without a feed, nor for a design the program cannot judge.
     const ProjectData& p = Projects[0];
     q.SeriesLabel = Trim(ProductName(productIndex));
-    if (DoseRecommended(ProductOK, p.ConcDose, p.FeedDose))
+    if (LastJudgement.Judged())
         q.SeriesLabel += " at " + FormatPattern(p.FeedDose, "##.##") + " ppm";
     return q;
 }
@@ -183,8 +183,8 @@ DoseSweepResult RunRecoverySweep(GraphSweepWindows& windows) {
     for (double r : RecoverySweepValues(s.RecoveryLow, s.RecoveryHigh, s.RecoveryPoints)) {
         Projects[0].SysRecoveryPct = r;
         windows.ApplyRecovery(r);
-        // A recovery the product gets no dose at is left out of the curve.
-        if (!DoseWorkedOut) continue;
+        // A recovery whose design cannot be judged has no dose: it is left out of the curve.
+        if (!LastJudgement.Judged()) continue;
         result.X.push_back(r);
         const int i = static_cast<int>(result.X.size());
         if (!WarningsPresent) {
@@ -246,7 +246,7 @@ DoseSweepResult RunFeedPHSweep(GraphSweepWindows& windows) {
         // its own: it is left out of the curve rather than refused point by point.
         if (!TargetAccepted(TargetBox::FeedPH, pH)) continue;
         windows.ApplyFeedPH(pH);
-        if (!DoseWorkedOut) continue; // nor one the product gets no dose at
+        if (!LastJudgement.Judged()) continue; // nor one whose design cannot be judged
         result.X.push_back(pH);
         const int i = static_cast<int>(result.X.size());
         if (WarningsPresent) {

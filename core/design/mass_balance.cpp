@@ -89,6 +89,7 @@ MassBalanceResult SolveMassBalance(const MassBalanceInput& in) {
                 // Permeate above the feed: soften every rejection for this pass, more with
                 // each pass, down to none at the last one.
                 r.Warn = true;
+                r.Derated = true;
                 const double f = std::sqrt(double(MaxPasses - r.Passes) / MaxPasses);
                 for (int j = 0; j <= LastBalancedIon; ++j) {
                     r.Perm[j] = (1 - f * rej[j]) * feed[j];
@@ -140,6 +141,7 @@ void StoreMassBalanceArrays(const MassBalanceInput& in, const MassBalanceResult&
     }
     AvgFeedTDS = r.AvgFeedTDS;
     MassBalanceWarn = r.Warn;
+    MassBalanceDerated = r.Derated;
 }
 
 void CompleteProductSets() {

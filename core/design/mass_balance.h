@@ -27,6 +27,7 @@ struct MassBalanceResult {
     double PermTDS = 0;
     double ConcTDS = 0;
     bool Warn = false; // a pass was derated or the pass limit was reached
+    bool Derated = false; // a pass found a permeate above its feed and derated the rejections
     bool Converged = false;
     int Passes = 0; // passes computed (0 for full rejection)
 };

@@ -154,9 +154,18 @@ ProductStatus ComputeProductStatus(const ProductStatusInput& in) {
         else if (in.WarningCount > 1)
             out.Status += "\r\n" + std::to_string(in.WarningCount) +
                           " warnings were found. See Warnings for details.";
+    } else if (in.Judgement.Judged()) {
+        // A product that misses a limit: its dose is no recommendation, but a number the
+        // engineer may still use, with what it costs.
+        out.Status = head +
+                     "The product may not be suitable at this recovery. See Warnings for "
+                     "details." +
+                     "\r\n" + "If used anyway the recommended Feed Dose is " + feedDose +
+                     " ppm resulting in " + concDose + " Conc ppm." + usage;
+        out.WarningsVisible = true;
     } else {
-        // The concentrate window's verdict, and no dose: a dose of a product that fails its
-        // limits is no recommendation, nor is the usage worked from it.
+        // The concentrate window's verdict, and no dose: for a design the program cannot
+        // judge there is no dose, nor a usage worked from one.
         out.Status = head + NoRecommendationText + "." + "\r\n" +
                      "The product may not be suitable at this recovery. See Warnings for "
                      "details." +

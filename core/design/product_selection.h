@@ -1,6 +1,7 @@
 #pragma once
 // The product-selection window's rules that need no widget: the range checks of its three
 // targets, the texts its boxes and spin buttons write, and its status and acid-usage texts.
+#include "core/design/evaluation.h"
 #include "core/design/project.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ struct ProductStatusInput {
     const ProjectData* Project = nullptr; // the current project record
     std::string ProductName;              // the working list's name of the selected product
     bool ProductOK = false;
+    DesignJudgement Judgement; // of the last product evaluation
     int16_t WarningCount = 0;
     int16_t MassUnit = 0;
     int16_t FlowUnit = 0;

@@ -81,12 +81,15 @@ void RunAtRecovery(double recovery, double& feedDose, double& acidDose, int16_t&
 }
 
 double SearchMaxRecovery(const RecoverySteps& steps) {
+    // A recovery whose design the program cannot judge is no recovery to advise: the search
+    // stops below it as below a warning.
+    auto judged = [&] { return !steps.Judged || steps.Judged(); };
     int R = 10;
     for (; R <= 95; R += 5) {
         const double feedDose = steps.Run(R);
         if (steps.Yield) steps.Yield();
         if (StopOptimize) return 0;
-        if (feedDose == 0) break;
+        if (feedDose == 0 || !judged()) break;
         if (steps.Warnings() > 0) break;
     }
     if (R > 95) R = 95;
@@ -95,7 +98,7 @@ double SearchMaxRecovery(const RecoverySteps& steps) {
     for (int S = R - 5; S <= R; ++S) {
         steps.Run(S);
         if (StopOptimize) break;
-        if (steps.Warnings() > 0) {
+        if (!judged() || steps.Warnings() > 0) {
             steps.Run(S - 1);
             result = S - 1;
             break;
@@ -150,6 +153,7 @@ double OptimizeRecovery(int16_t mode) {
         return static_cast<int>(WarningCount);
     };
     steps.Yield = [] { Views().YieldToEvents(); };
+    steps.Judged = [] { return LastJudgement.Judged(); };
     const double result = SearchMaxRecovery(steps);
 
     UnloadFlowsWindow();

@@ -33,13 +33,15 @@ void RunAtRecovery(double recovery, double& feedDose, double& acidDose, int16_t&
                    bool keepRecycle = false);
 
 // The search's stepping, over any design: coarse steps of 5 % from 10 to 95 % until the first
-// step with a warning or a zero feed dose, then 1 % steps over the last 5 % band, leaving the
-// design at the highest recovery of that band without a warning (one below the first
-// recovery with one). Returns that recovery.
+// step with a warning, a zero feed dose or a design the program cannot judge, then 1 % steps
+// over the last 5 % band, leaving the design at the highest recovery of that band that is
+// judged and without a warning (one below the first recovery that is not). Returns that
+// recovery.
 struct RecoverySteps {
     std::function<double(double recovery)> Run; // runs the design at R, returns the feed dose
     std::function<int(void)> Warnings;          // judges the design last run
     std::function<void()> Yield;                // between coarse steps
+    std::function<bool()> Judged;               // the design last run can be judged; none: all
 };
 double SearchMaxRecovery(const RecoverySteps& steps);
 

@@ -17,6 +17,7 @@
 #include "core/common/utilities.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 constexpr double MinutesPerDay = 1440;
@@ -84,6 +85,26 @@ std::string FeedwaterSentence(const ProjectData& p) {
     }
     if (s != " ") return Trim(p.FeedAnalysisName) + ", with" + s + ".";
     return p.FeedAnalysisName;
+}
+
+// A sentence in lines of at most `width` characters, broken between words.
+std::vector<std::string> WrapWords(const std::string& text, size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find(' ', from);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(from, end - from);
+        if (!line.empty() && Characters(line) + 1 + Characters(word) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        from = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 void AddSaturationRow(const char* label, double raw, double treated, double conc, int k,
@@ -289,5 +310,9 @@ void AddResultsPage(const ReportContext& ctx) {
         warning = "1 warning was found. Please verify your design!";
     else
         warning = std::to_string(WarningCount) + " warnings were found. Please verify your design!";
-    AddLine(PadRight(warning, 80), true);
+    // A design the program cannot judge is not one without warnings: the report says why.
+    const std::string why = CannotJudgeSentence(LastJudgement);
+    if (WarningCount > 0 || why.empty()) AddLine(PadRight(warning, 80), true);
+    for (const std::string& line : WrapWords(why, 80))
+        AddLine(PadRight(line, 80), true);
 }

@@ -13,6 +13,11 @@
 
 constexpr double NoIndexValue = -7.0;
 
+// The highest ionic strength the correlations hold to. Past it the Stiff-Davis K, fitted to
+// data that rises and levels off, turns (its minimum) and climbs without bound, and the
+// sulfate solubility fits grow with it: beyond, they report scale-free brines.
+constexpr double MaxCorrelatedIonicStrength = 1.91;
+
 double CalcBaSO4Saturation(double I, double Ba, double SO4);
 double CalcCaSO4Saturation(double I, double Ca, double SO4);
 double CalcSrSO4Saturation(double I, double Sr, double SO4);

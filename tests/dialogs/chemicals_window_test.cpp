@@ -5,6 +5,7 @@
 #include "core/design/conc_results.h"
 #include "core/design/design_calc.h"
 #include "core/design/recalc.h"
+#include "platform/core/number_text.h"
 #include "platform/qt/spin_button.h"
 #include "shell/program_views.h"
 #include "shell/project_commands.h"
@@ -77,6 +78,10 @@ class ChemicalsWindow : public testing::Test {
         MassUnit = 0;
         FlowUnit = 13;
         Projects[0].FeedFlow = FlowToInternal(100, 13);
+        // A concentrate fifty times the feed: even softened it needs acid for the
+        // concentrate targets, and it stays inside the range of the scaling correlations.
+        Projects[0].PermFlow = 0.98 * Projects[0].FeedFlow;
+        Projects[0].ConcFlow = 0.02 * Projects[0].FeedFlow;
         SetWorkingFlowsFrom(Projects[0]);
         Hooks() = ShellHooks{};
         Hooks().ApplyFeed = [this] { ++feedApplied; };
@@ -217,10 +222,18 @@ TEST_F(ChemicalsWindow, StatusShowsTheDoseOfTheSelectedProduct) {
     w.lstChem->setCurrentRow(1);
     EXPECT_EQ(Projects[0].ProductIndex, 2);
     EXPECT_EQ(w.lblProdName->text(), "HYX 200");
-    EXPECT_TRUE(w.lblStatus->text().startsWith(
-        "HYX 200 at 75% recovery\nNo recommendation - check the design.\nThe product may not be "
-        "suitable at this recovery."))
-        << w.lblStatus->text().toStdString();
+    // It misses its limits: its dose is no recommendation, but given as the dose if used anyway,
+    // with its usage.
+    const QString status = w.lblStatus->text();
+    EXPECT_TRUE(
+        status.startsWith("HYX 200 at 75% recovery\nThe product may not be suitable at "
+                          "this recovery. See Warnings for details.\nIf used anyway the "
+                          "recommended Feed Dose is " +
+                          QString::fromStdString(FormatPattern(Projects[0].FeedDose, "##0.00")) +
+                          " ppm resulting in "))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains(" Conc ppm.\nEstimated Usage: ")) << status.toStdString();
+    EXPECT_GT(Projects[0].FeedDose, 4);
     EXPECT_FALSE(w.btnWarnings->isHidden());
     w.btnWarnings->click();
     EXPECT_EQ(concShown, 1);

@@ -1,11 +1,14 @@
 // What the program prints as a recommendation is one: the report, the product window and the
 // concentrate window give the same verdict on the product, and every number they show is
 // readable whole in its column. Driven through the whole program as the engineer meets it.
+#include "core/design/conc_results.h"
 #include "platform/core/fixed_text.h"
 #include "platform/core/number_text.h"
 #include "platform/qt/grid.h"
 #include "reports/conc_window.h"
 #include "tests/shell/saved_design.h"
+#include "tools/graph_charts.h"
+#include "tools/optimize_window.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -142,4 +145,82 @@ TEST_F(PrintedAdvice, NoDoseIsPrintedForAProductThatIsNotFit) {
         w.btnOk->click();
         Flush();
     }
+}
+
+// A product that misses one limit at the design point is no recommendation, but its dose is a
+// number the engineer may still use: brackish water at 80 %, whose concentrate LSI (2.614)
+// lies 0.15 % over the first product's limit of 2.61. The product window gives the dose if
+// used anyway with its usage, the quick view's legend the dose beside the name; the report
+// keeps its verdict.
+TEST_F(PrintedAdvice, ProductMissingALimitGivesItsDoseIfUsedAnyway) {
+    DesignEntry d;
+    d.Name = "brackish at 80";
+    d.Ions = BrackishIons();
+    d.SysRecovery = "80";
+    d.Save = false;
+    EnterDesign(d);
+    ASSERT_FALSE(ProductOK);
+    EXPECT_NEAR(SatRatio[ScaleLSI], 1.0015, 5e-4);
+    const ProjectData& p = Projects[0];
+    ASSERT_GT(p.FeedDose, 0);
+    const std::string feedDose = FormatPattern(p.FeedDose, "##0.00");
+
+    const std::string status = Chemicals().lblStatus->text().toStdString();
+    EXPECT_EQ(status.rfind("HYX MORVA SC at 80% recovery\nThe product may not be suitable at this "
+                           "recovery. See Warnings for details.\nIf used anyway the recommended "
+                           "Feed Dose is " +
+                               feedDose + " ppm resulting in " +
+                               FormatPattern(p.ConcDose, "##0.00") + " Conc ppm.\nEstimated ",
+                           0),
+              0u)
+        << status;
+    // The usage of that dose: feed flow (m3/s) x dose x 86,400 s / 454.3 g/lb.
+    ASSERT_TRUE(MassUnit == 1);
+    EXPECT_NE(
+        status.find("\nEstimated Usage = " + FormatNumber(p.FeedFlow * p.FeedDose * 86400 / 454.3) +
+                    " lbs/day. Feed Flow: "),
+        std::string::npos)
+        << status;
+
+    Menu("menuGraphs");
+    boxes.clear();
+    EXPECT_EQ(graph_charts::SeriesName(0, 1).toStdString(),
+              "HYX MORVA SC at " + FormatPattern(p.FeedDose, "##.##") + " ppm");
+
+    const std::vector<std::string> lines = ReportLines();
+    EXPECT_EQ(LineStarting(lines, "Recommended Dose Rates:"),
+              PadFixed("Recommended Dose Rates:", 28) +
+                  PadFixed("No recommendation - check the design", 52));
+    EXPECT_EQ(LineStarting(lines, "Est. Product usage"),
+              PadFixed("Est. Product usage (100%):", 28) + PadFixed("No data", 52));
+}
+
+// The recovery search on seawater advises no recovery the scaling correlations cannot judge:
+// it stops at 63 % (concentrate ionic strength 1.87), below 64 % (1.92, past the bound of
+// 1.91), where the product would still meet every limit on a model outside its range. The
+// design it leaves is judged: the report prints its dose as advice.
+TEST_F(PrintedAdvice, RecoverySearchStopsInsideTheCorrelations) {
+    DesignEntry d;
+    d.Name = "seawater";
+    d.Ions = SeawaterIons();
+    d.Seawater = true;
+    d.SysRecovery = "50";
+    d.Save = false;
+    EnterDesign(d);
+    boxes.answer(MsgResult::OK); // "Maximize Recovery ... OK/Cancel"
+    Menu("menuAnalyticalOptimize");
+    dlgOptimize* search = forms::Find<dlgOptimize>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->lblMaxRecov->text(), "63.00%");
+    search->btnOK->click();
+    Flush();
+    ASSERT_EQ(Projects[0].SysRecoveryPct, 63);
+
+    const std::vector<std::string> lines = ReportLines();
+    EXPECT_NE(LineStarting(lines, "System Information").find("Maximized Recovery is Used!"),
+              std::string::npos);
+    EXPECT_NE(LineStarting(lines, "Recommended Dose Rates:").find(" mg/l - Feed,"),
+              std::string::npos);
+    EXPECT_NE(LineStarting(lines, "Ionic Strength").find(" 1.87"), std::string::npos)
+        << LineStarting(lines, "Ionic Strength");
 }

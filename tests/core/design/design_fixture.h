@@ -1,11 +1,12 @@
 #pragma once
 // A fresh program state with a brackish feed applied, for the design calculation's tests.
-#include "core/water/carbonate.h"
-#include "core/water/chemicals.h"
 #include "core/design/design_state.h"
+#include "core/design/evaluation.h"
 #include "core/design/product_database.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
+#include "core/water/carbonate.h"
+#include "core/water/chemicals.h"
 #include "core/water/streams.h"
 #include "core/water/units.h"
 
@@ -62,6 +63,9 @@ inline void FreshDesign(const IonArray& feed = BrackishWater(), double pH = 7.8)
     Streams[RawFeedStream].Temperature = 25;
     Projects[0].StreamCopy[RawFeedStream] = Streams[RawFeedStream];
     State.FeedApplied = true;
+    // No evaluation yet: a test that sets a verdict by hand sets it on a design that is judged.
+    MassBalanceDerated = false;
+    LastJudgement = DesignJudgement{};
 }
 
 } // namespace design_fixture

@@ -266,18 +266,22 @@ TEST_F(Evaluation, DoseBeyondWhatAProjectKeepsIsNoDose) {
     }
 }
 
-// A concentrate is a water only while its salts weigh less than the litre holding them: beyond
-// a million mg/l no product is fit and no dose is kept, whatever the limits say.
+// A concentrate is a water only while its salts weigh less than the litre holding them: up to
+// a million mg/l it is judged, beyond no product is fit and no dose is kept, whatever the
+// limits say. Silica carries no charge, so this concentrate stays inside the range of the
+// scaling correlations at any weight and only its salts decide.
 TEST_F(Evaluation, ConcentrateHeavierThanItsWaterGetsNoDose) {
     const struct {
         double tds;
         bool kept;
-    } cases[] = {{999'000, true}, {1'001'000, false}};
+    } cases[] = {{999'000, true},
+                 {MaxIonConcentration, true},
+                 {std::nextafter(MaxIonConcentration, 2e6), false},
+                 {1'001'000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tds);
         IonArray conc{};
-        conc[IonNa] = 0.3934 * c.tds;
-        conc[IonCl] = 0.6066 * c.tds;
+        conc[IonSiO2] = c.tds;
         Projects[0].ConcIons = conc;
         Projects[0].StreamCopy[ConcentrateStream].IonConc = conc;
         ProductWorkList[1].Max.fill(1e29); // no saturation value comes near a limit
@@ -285,5 +289,6 @@ TEST_F(Evaluation, ConcentrateHeavierThanItsWaterGetsNoDose) {
         EXPECT_EQ(ProductOK, c.kept);
         EXPECT_EQ(Projects[0].ConcDose > 0, c.kept);
         EXPECT_EQ(Projects[0].FeedDose > 0, c.kept);
+        EXPECT_EQ(LastJudgement.Reason, c.kept ? NoJudgement::None : NoJudgement::SaltsBeyondWater);
     }
 }

@@ -214,8 +214,11 @@ TEST_F(GraphSweep, QuickViewCapsAtTwoHundredAndLabelsTheDesign) {
     q = ComputeQuickView(1);
     EXPECT_EQ(q.AxisTitle, "Percent Saturation in Concentrate at 75.00% recovery");
     EXPECT_EQ(q.SeriesLabel, "Test at 2.95 ppm");
-    // A product that is not fit has no dose to name.
+    // A product that misses a limit keeps its dose, as the product window gives it; a design
+    // the program cannot judge has none to name.
     ProductOK = false;
+    EXPECT_EQ(ComputeQuickView(1).SeriesLabel, "Test at 2.95 ppm");
+    LastJudgement.Reason = NoJudgement::MassBalanceDerated;
     EXPECT_EQ(ComputeQuickView(1).SeriesLabel, "Test");
 }
 

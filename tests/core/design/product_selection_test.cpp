@@ -149,10 +149,24 @@ TEST_F(ProductStatusTest, ProductMeetingEveryLimitIsRecommendedWithItsWarningsSh
     EXPECT_EQ(ComputeProductStatus(in).Status, recommended + "\r\n" + in.AcidNote);
 }
 
-TEST_F(ProductStatusTest, ProductFailingALimitPointsToTheWarnings) {
+// A product that misses a limit: its dose is no recommendation, yet a number the engineer may
+// use, given with its usage (7.08 kgs/day as above). Only a design the program cannot judge
+// has no dose to give.
+TEST_F(ProductStatusTest, ProductFailingALimitGivesItsDoseIfUsedAnyway) {
     in.ProductOK = false;
+    in.WarningCount = 1;
+    ProductStatus s = ComputeProductStatus(in);
+    EXPECT_EQ(s.Status,
+              "HYX 100 at 75% recovery\r\nThe product may not be suitable at this recovery. See "
+              "Warnings for details.\r\nIf used anyway the recommended Feed Dose is 2.95 ppm "
+              "resulting in 11.80 Conc ppm.\r\nEstimated Usage: 7.08 kgs/day. Feed Flow: 100.0 "
+              "m3/hr");
+    EXPECT_TRUE(s.WarningsVisible);
+
     in.WarningCount = 0;
-    const ProductStatus s = ComputeProductStatus(in);
+    project.FeedDose = project.ConcDose = 0;
+    in.Judgement.Reason = NoJudgement::BeyondCorrelations;
+    s = ComputeProductStatus(in);
     EXPECT_EQ(s.Status,
               "HYX 100 at 75% recovery\r\nNo recommendation - check the design.\r\nThe "
               "product may not be suitable at this recovery. See Warnings for details.\r\nFeed "

@@ -82,6 +82,7 @@ TEST(SearchMaxRecovery, StepsAndResult) {
         Recoveries runs;
         double result;
         int yields;
+        int firstUnjudged = 999; // the lowest recovery the program cannot judge
     };
     const Case cases[] = {
         {"first warning at 63", 63, 999, Join(Range(10, 65, 5), {60, 61, 62, 63, 62}), 62, 12},
@@ -92,6 +93,9 @@ TEST(SearchMaxRecovery, StepsAndResult) {
         {"no warning at all", 999, 999, Join(Range(10, 95, 5), Range(90, 95, 1)), 95, 18},
         {"zero dose stops the coarse steps", 999, 40, Join(Range(10, 40, 5), Range(35, 40, 1)), 40,
          7},
+        // A design beyond what can be judged stops the search as a warning does.
+        {"unjudged from 64", 999, 999, Join(Range(10, 65, 5), {60, 61, 62, 63, 64, 63}), 63, 12,
+         64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +111,7 @@ TEST(SearchMaxRecovery, StepsAndResult) {
         };
         steps.Warnings = [&] { return last >= c.firstWarning ? 2 : 0; };
         steps.Yield = [&] { ++yields; };
+        steps.Judged = [&] { return last < c.firstUnjudged; };
         EXPECT_EQ(SearchMaxRecovery(steps), c.result);
         EXPECT_EQ(runs, c.runs);
         EXPECT_EQ(yields, c.yields);
