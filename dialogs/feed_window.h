@@ -130,6 +130,12 @@ class dlgFeed : public Form {
     // The window holds an analysis the engineer changed since it showed or stored the applied
     // one: the windows that need the applied feed apply it first.
     bool analysisEdited_ = false;
+    // The design's flags and analysis file as the window last showed or applied the feed: the
+    // close box puts them back over what the changes since wrote.
+    bool designApplied_ = false;
+    bool designSeawater_ = false;
+    std::string designWaterFile_;
+    void rememberDesignFlags();
     // What the shown analysis's carbonate split was made from (the ions besides CO3 and CO2, pH
     // and temperature): splitting the same water again would move CO3 and CO2 a little.
     struct CarbonateInputs {

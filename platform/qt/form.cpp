@@ -303,8 +303,12 @@ bool Form::isShown() const {
 bool Form::unloadForm(UnloadMode mode) {
     if (!loaded_ || unloading_) return true;
     bool cancel = false;
+    closing_ = true;
     formQueryUnload(mode, cancel);
-    if (cancel) return false;
+    if (cancel) {
+        closing_ = false;
+        return false;
+    }
     finishUnload();
     return true;
 }
@@ -336,8 +340,10 @@ void Form::closeEvent(QCloseEvent* event) {
         return;
     }
     bool cancel = false;
+    closing_ = true;
     formQueryUnload(UnloadMode::CloseBox, cancel);
     if (cancel) {
+        closing_ = false;
         event->ignore();
         return;
     }

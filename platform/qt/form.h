@@ -74,6 +74,9 @@ class Form : public QMainWindow {
     // Runs the query-unload step and, unless it cancels, unloads (destroys) the window.
     // Returns false when the window stays.
     bool unloadForm(UnloadMode mode = UnloadMode::Code);
+    // True from the moment the window is asked to close (its close box or an unload) until its
+    // query-unload step keeps it: a box that loses the focus meanwhile is not being left.
+    bool isClosing() const { return closing_; }
 
     // Window state: 0 normal, 1 minimised, 2 maximised.
     int16_t windowStateCode() const;
@@ -144,6 +147,7 @@ class Form : public QMainWindow {
     bool inActivate_ = false;
     bool inResize_ = false;
     bool unloading_ = false;
+    bool closing_ = false;
     QEventLoop* modalLoop_ = nullptr;
     QMdiSubWindow* sub_ = nullptr;
     QMdiArea* hostedArea_ = nullptr;

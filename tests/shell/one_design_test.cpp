@@ -186,6 +186,7 @@ TEST_F(OneDesign, TypedTargetGoesWithTheNextStoreOrWaitsWhole) {
         TypeOver(chem.TextFeedPH, c.Typed);
         dlgFlows& flows = FlowsWindow();
         ActivateByWindowSystem(flows);
+        TypeOver(flows.txtSysRecov, "75"); // the recovery the design has
         flows.btnApply->click();
         Flush();
         EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
