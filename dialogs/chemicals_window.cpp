@@ -267,9 +267,9 @@ bool dlgChemicals::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Another window taking the focus (a message box, another program) is not leaving, nor
         // is the window's own refresh disabling the box: the choices are then half shown. Nor
-        // is closing the window: the close box discards the entry.
+        // is a press on the window's frame: its close box discards the entry.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            !inHandler_ && !settingControls_ && !isClosing())
+            !inHandler_ && !settingControls_ && !focusLeftForFrame(reason))
             for (TargetBox t : TargetBoxes)
                 if (watched == targetBox(t)) Target_LostFocus(t);
     }

@@ -113,9 +113,9 @@ void dlgFeed::buildControls() {
         connect(grid, &Grid::KeyDown, this,
                 [this, g](int code, int shift) { gridIons_KeyDown(g, code, shift); });
         connect(grid, &Grid::RowColChange, this, [this, g] { CommitGridEditA(g); });
-        // Closing the window is no leaving of the cell: the close box discards the edit.
-        connect(grid, &Grid::LostFocus, this, [this, g] {
-            if (!isClosing()) CommitGridEditB(g);
+        // A press on the window's frame is no leaving of the cell: its close box discards the edit.
+        connect(grid, &Grid::LostFocus, this, [this, g](Qt::FocusReason reason) {
+            if (!focusLeftForFrame(reason)) CommitGridEditB(g);
         });
         for (int r = 0; r < rows[g]; ++r) {
             const int ion = g == 0 ? r : r + 9;
@@ -924,7 +924,7 @@ bool dlgFeed::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusOut: {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-                isClosing())
+                focusLeftForFrame(reason))
                 return false;
             editText[i]->event(event);
             editText_LostFocus(i);

@@ -317,9 +317,11 @@ bool dlgFlows::eventFilter(QObject* watched, QEvent* event) {
         box->selectAll();
         break;
     case QEvent::FocusOut: {
-        // Losing the focus to a message box or another program is no leaving of the box.
+        // Losing the focus to a message box, another program or the window's own frame (its close
+        // box discards the entry) is no leaving of the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !isClosing())
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            !focusLeftForFrame(reason))
             BoxLostFocus(box);
         break;
     }

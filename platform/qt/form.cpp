@@ -300,6 +300,11 @@ bool Form::isShown() const {
     return !frameWidget()->isHidden() && !isHidden();
 }
 
+bool Form::focusLeftForFrame(Qt::FocusReason reason) const {
+    return closing_ ||
+           (sub_ && reason == Qt::MouseFocusReason && QApplication::focusWidget() == sub_);
+}
+
 bool Form::unloadForm(UnloadMode mode) {
     if (!loaded_ || unloading_) return true;
     bool cancel = false;

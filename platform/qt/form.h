@@ -75,8 +75,12 @@ class Form : public QMainWindow {
     // Returns false when the window stays.
     bool unloadForm(UnloadMode mode = UnloadMode::Code);
     // True from the moment the window is asked to close (its close box or an unload) until its
-    // query-unload step keeps it: a box that loses the focus meanwhile is not being left.
+    // query-unload step keeps it.
     bool isClosing() const { return closing_; }
+    // A box that loses the focus (for the reason given) while the window closes, or to the
+    // window's own frame by a press on its close box or title bar, is not being left: what it
+    // holds is not taken.
+    bool focusLeftForFrame(Qt::FocusReason reason) const;
 
     // Window state: 0 normal, 1 minimised, 2 maximised.
     int16_t windowStateCode() const;

@@ -22,13 +22,16 @@ DesignEntry Brackish(const char* name) {
 
 class CloseBox : public SavedDesign {
   protected:
-    // The close box of the window's frame, as the engineer clicks it. The window is unloaded (a
+    // The close box of the window's frame, as the engineer clicks it: the press on the frame takes
+    // the focus from the box being typed in, then the frame closes. The window is unloaded (a
     // calculation may load it again, unseen, to write its labels).
     template <class T> static void CloseWithBox(T& form) {
-        if (QMdiSubWindow* sub = form.subWindow())
+        if (QMdiSubWindow* sub = form.subWindow()) {
+            sub->setFocus(Qt::MouseFocusReason);
             sub->close();
-        else
+        } else {
             form.close();
+        }
         EXPECT_FALSE(forms::IsLoaded<T>()) << "the close box leaves the window open";
         Flush();
     }
