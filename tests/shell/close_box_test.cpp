@@ -33,6 +33,9 @@ class CloseBox : public SavedDesign {
             form.close();
         }
         EXPECT_FALSE(forms::IsLoaded<T>()) << "the close box leaves the window open";
+        // Nothing is left pending for the next result to apply.
+        const ShellHooks& h = Hooks();
+        EXPECT_FALSE(h.FeedEdited() || h.FlowsPending() || h.ChemicalsPending());
         Flush();
     }
     // The engineer types over the box's text with the box in focus, and does not leave it.
