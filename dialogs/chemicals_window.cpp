@@ -266,9 +266,10 @@ bool dlgChemicals::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Another window taking the focus (a message box, another program) is not leaving, nor
-        // is the window's own refresh disabling the box: the choices are then half shown.
+        // is the window's own refresh disabling the box: the choices are then half shown. Nor
+        // is a press on the window's frame: its close box discards the entry.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            !inHandler_ && !settingControls_)
+            !inHandler_ && !settingControls_ && !focusLeftForFrame(reason))
             for (TargetBox t : TargetBoxes)
                 if (watched == targetBox(t)) Target_LostFocus(t);
     }
@@ -648,9 +649,11 @@ void dlgChemicals::formResize() {
     if (windowStateCode() == 0) resizeTwips(DesignWidth, DesignHeight);
 }
 
-void dlgChemicals::formQueryUnload(UnloadMode, bool&) {
+void dlgChemicals::formQueryUnload(UnloadMode mode, bool&) {
     ChemicalsLoaded = false;
     ChemicalsActive = false;
+    // The close box discards a target typed or a hardness stepped and not applied.
+    if (mode == UnloadMode::CloseBox) entriesPending_ = false;
 }
 
 // --- Installation -------------------------------------------------------------------------

@@ -113,7 +113,10 @@ void dlgFeed::buildControls() {
         connect(grid, &Grid::KeyDown, this,
                 [this, g](int code, int shift) { gridIons_KeyDown(g, code, shift); });
         connect(grid, &Grid::RowColChange, this, [this, g] { CommitGridEditA(g); });
-        connect(grid, &Grid::LostFocus, this, [this, g] { CommitGridEditB(g); });
+        // A press on the window's frame is no leaving of the cell: its close box discards the edit.
+        connect(grid, &Grid::LostFocus, this, [this, g](Qt::FocusReason reason) {
+            if (!focusLeftForFrame(reason)) CommitGridEditB(g);
+        });
         for (int r = 0; r < rows[g]; ++r) {
             const int ion = g == 0 ? r : r + 9;
             txtIonName[ion] =
@@ -287,6 +290,13 @@ void dlgFeed::showAppliedFeed() {
     txtTempUnits->setText(Q(GetUnitName(2, TemperatureUnit)));
     analysisEdited_ = false;
     balancingTypedOver_ = false;
+    rememberDesignFlags();
+}
+
+void dlgFeed::rememberDesignFlags() {
+    designApplied_ = State.FeedApplied;
+    designSeawater_ = State.SeawaterFlag;
+    designWaterFile_ = WaterFile;
 }
 
 void dlgFeed::formActivate() {
@@ -299,9 +309,21 @@ void dlgFeed::formResize() {
     if (windowStateCode() == 0) resizeTwips(DesignWidth, DesignHeight);
 }
 
-void dlgFeed::formQueryUnload(UnloadMode, bool&) {
+void dlgFeed::formQueryUnload(UnloadMode mode, bool&) {
     FeedActive = false;
     FeedLoaded = false;
+    // The close box discards what was typed and not applied, with what the typing wrote: the
+    // feed stays applied as it was, and the working stream is the applied feed again.
+    if (mode == UnloadMode::CloseBox && (EditPending || analysisEdited_)) {
+        EditPending = false;
+        analysisEdited_ = false;
+        State.FeedApplied = designApplied_;
+        State.SeawaterFlag = designSeawater_;
+        WaterFile = designWaterFile_;
+        Streams[AppliedFeedStream] = Projects[0].StreamCopy[0];
+        CopyStream(AppliedFeedStream, WorkingFeedStream);
+        SetStreamName(WorkingFeedStream, GetStreamName(AppliedFeedStream));
+    }
 }
 
 // ---- grid operations -----------------------------------------------------------------------
@@ -678,6 +700,7 @@ void dlgFeed::btnApply_Click() {
         }
     }
     State.SeawaterFlag = chkSeawater->isChecked();
+    rememberDesignFlags();
     btnApply->setEnabled(false);
     RunHook(Hooks().ApplyFlows);
 }
@@ -700,6 +723,7 @@ void dlgFeed::btnOk_Click() {
     // OK takes the seawater box as Apply does: the box never shows a flag that is not the
     // design's.
     State.SeawaterFlag = chkSeawater->isChecked();
+    rememberDesignFlags();
     FeedActive = false;
     btnApply->setEnabled(false);
     RunHook(Hooks().ApplyFlows);
@@ -910,7 +934,8 @@ bool dlgFeed::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::FocusOut: {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                focusLeftForFrame(reason))
                 return false;
             editText[i]->event(event);
             editText_LostFocus(i);

@@ -133,6 +133,12 @@ class dlgFeed : public Form {
     // A value was typed for the ion the last balancing added: storing the analysis ends the
     // balancing's claim, and showing the applied feed again keeps it.
     bool balancingTypedOver_ = false;
+    // The design's flags and analysis file as the window last showed or applied the feed: the
+    // close box puts them back over what the changes since wrote.
+    bool designApplied_ = false;
+    bool designSeawater_ = false;
+    std::string designWaterFile_;
+    void rememberDesignFlags();
     // What the shown analysis's carbonate split was made from (the ions besides CO3 and CO2, pH
     // and temperature): splitting the same water again would move CO3 and CO2 a little.
     struct CarbonateInputs {

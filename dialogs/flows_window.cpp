@@ -181,10 +181,13 @@ dlgFlows::dlgFlows() : Form(FormKind::MdiChild) {
             if (!State.FlowUnitsConverting && !RefuseEntry(box)) CalcFlows(which);
         };
     };
-    // What the engineer types waits in the boxes until a store takes it.
+    // What the engineer types waits in the boxes until a store takes it; Apply takes it.
     for (QLineEdit* b :
          {txtFeed, txtPerm, txtConc, txtRecycle, txtSysRecov, txtRecov, EditRejection, editFlux})
-        connect(b, &QLineEdit::textEdited, this, [this] { entriesPending_ = true; });
+        connect(b, &QLineEdit::textEdited, this, [this] {
+            entriesPending_ = true;
+            EnableApply();
+        });
     OnChange(txtFeed, flowChange(txtFeed, FlowField::Feed));
     OnChange(txtPerm, flowChange(txtPerm, FlowField::Perm));
     OnChange(txtConc, flowChange(txtConc, FlowField::Conc));
@@ -228,17 +231,26 @@ void dlgFlows::formActivate() {
     }
     QPointer<dlgFlows> self(this);
     UpdateForm();
-    if (self && !FlowsActive) hideForm();
+    if (!self) return;
+    // Shown with the design as stored, the window has nothing to apply until an entry.
+    if (!entriesPending_) btnApply->setEnabled(false);
+    if (!FlowsActive) hideForm();
 }
 
 void dlgFlows::formResize() {
     if (windowStateCode() == 0) resizeTwips(ActiveWidth, ResizedHeight);
 }
 
-void dlgFlows::formQueryUnload(UnloadMode, bool&) {
+void dlgFlows::formQueryUnload(UnloadMode mode, bool&) {
     FlowsActive = false;
     FlowsLoaded = false;
     hideForm();
+    // The close box discards what was typed and not applied, and with it what the typing wrote
+    // for the estimate: the next result is the record's design.
+    if (mode == UnloadMode::CloseBox && entriesPending_) {
+        entriesPending_ = false;
+        DiscardFlowsEntries(Projects[0], LastFlowUnit);
+    }
     UnloadDataForm(DataForm::Graph);
 }
 
@@ -272,9 +284,11 @@ bool dlgFlows::eventFilter(QObject* watched, QEvent* event) {
         box->selectAll();
         break;
     case QEvent::FocusOut: {
-        // Losing the focus to a message box or another program is no leaving of the box.
+        // Losing the focus to a message box, another program or the window's own frame (its close
+        // box discards the entry) is no leaving of the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            !focusLeftForFrame(reason))
             BoxLostFocus(box);
         break;
     }

@@ -196,7 +196,7 @@ void dlgUnits::selectCurrentUnits() {
     Select(cbMassUnits, MassUnit);
 }
 
-// A preset holds from this moment: Cancel undoes it, the close box keeps it. The feed and flow
+// A preset holds from this moment: Cancel and the close box undo it. The feed and flow
 // boxes follow at once, since the input windows read them in the units now in force.
 void dlgUnits::applyPreset(const Units& units) {
     const int16_t temperature = TemperatureUnit;
@@ -261,13 +261,22 @@ void dlgUnits::btnOk_Click() {
     forms::Unload<dlgUnits>();
 }
 
-void dlgUnits::btnCancel_Click() {
+void dlgUnits::putBackUnits() {
     const int16_t temperature = TemperatureUnit;
     const int16_t flow = FlowUnit;
     const int16_t flux = FluxUnit;
     SetCurrentUnits(SavedUnits);
     followUnits(temperature, flow, flux);
+}
+
+void dlgUnits::btnCancel_Click() {
+    putBackUnits();
     unloadForm();
+}
+
+// The close box discards the window's choices as Cancel does.
+void dlgUnits::formQueryUnload(UnloadMode mode, bool&) {
+    if (mode == UnloadMode::CloseBox) putBackUnits();
 }
 
 void InstallUnitsWindow() {

@@ -64,6 +64,7 @@ class dlgUnits : public Form {
 
   protected:
     void formLoad() override;
+    void formQueryUnload(UnloadMode mode, bool& cancel) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -73,6 +74,8 @@ class dlgUnits : public Form {
     void followUnits(int16_t temperatureBefore, int16_t flowBefore, int16_t fluxBefore);
 
     void applyPreset(const Units& units);
+    // The selections found at opening, and the boxes of the feed and flows windows in them.
+    void putBackUnits();
     void selectCurrentUnits();
 };
 

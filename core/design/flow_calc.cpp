@@ -166,6 +166,36 @@ void WorkingFlowsFromRecord(const ProjectData& p, int16_t unit) {
     Flows.SysRecoveryPct = p.SysRecoveryPct;
 }
 
+void DiscardFlowsEntries(const ProjectData& p, int16_t unit) {
+    auto take = [unit](double internal, double& working, FlowAnchor& anchor) {
+        if (anchor.Set && anchor.Unit == unit && anchor.Internal == internal) {
+            working = anchor.Working;
+            return;
+        }
+        working = FlowFromInternal(internal, unit);
+        anchor = {true, unit, working, internal};
+    };
+    take(p.FeedFlow, Flows.FeedFlow, FlowAnchors.Feed);
+    take(p.PermFlow, Flows.PermFlow, FlowAnchors.Perm);
+    take(p.ConcFlow, Flows.ConcFlow, FlowAnchors.Conc);
+    take(p.RecycleFlow, Flows.RecycleFlow, FlowAnchors.Recycle);
+    Flows.RORecoveryPct = p.RORecoveryPct;
+    Flows.SysRecoveryPct = p.SysRecoveryPct;
+
+    // A record without rejections (a new project) has left the table its defaults.
+    if (p.IonRejection[IonNa] > 0)
+        for (int i = 0; i < IonCount; ++i)
+            Ions[i].Rejection = p.IonRejection[i];
+
+    FeedIons = p.FeedIons;
+    PermIons = p.PermIons;
+    ConcIons = p.ConcIons;
+    RecycleIons = p.RecycleIons;
+    AvgFeedIons = p.StreamCopy[NetROFeedStream].IonConc;
+    AvgFeedTDS = p.AvgFeedTDS;
+    MassBalanceWarn = p.MassBalanceWarn;
+}
+
 void SaveFlowsData(const FlowsEntry& entry) {
     ProjectData& p = Projects[0];
     const WorkingFlows& shown = entry.Shown;

@@ -66,6 +66,13 @@ double ConvertWorkingFlow(double working, FlowAnchor& anchor, int16_t fromUnit, 
 // recoveries as the record holds them.
 void WorkingFlowsFromRecord(const ProjectData& project, int16_t unit);
 
+// What the flows window's entries wrote while they were typed (the working flows and recoveries,
+// the rejections of the ion table, the ion sets of the estimate with AvgFeedTDS and
+// MassBalanceWarn) put back from the record, so that an entry discarded reaches no later result.
+// A working flow whose anchor still stands for the record's flow in that unit gets back the very
+// value it had.
+void DiscardFlowsEntries(const ProjectData& project, int16_t unit);
+
 // What the flows window stores: its flows in the flow unit its boxes show (which is not the unit
 // in force when the units changed behind a window that was not converted), its recoveries in
 // percent, its design flux (m3/m2/s) and the nominal rejection (a fraction).

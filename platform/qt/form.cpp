@@ -300,11 +300,20 @@ bool Form::isShown() const {
     return !frameWidget()->isHidden() && !isHidden();
 }
 
+bool Form::focusLeftForFrame(Qt::FocusReason reason) const {
+    return closing_ ||
+           (sub_ && reason == Qt::MouseFocusReason && QApplication::focusWidget() == sub_);
+}
+
 bool Form::unloadForm(UnloadMode mode) {
     if (!loaded_ || unloading_) return true;
     bool cancel = false;
+    closing_ = true;
     formQueryUnload(mode, cancel);
-    if (cancel) return false;
+    if (cancel) {
+        closing_ = false;
+        return false;
+    }
     finishUnload();
     return true;
 }
@@ -336,8 +345,10 @@ void Form::closeEvent(QCloseEvent* event) {
         return;
     }
     bool cancel = false;
+    closing_ = true;
     formQueryUnload(UnloadMode::CloseBox, cancel);
     if (cancel) {
+        closing_ = false;
         event->ignore();
         return;
     }

@@ -74,6 +74,10 @@ class Form : public QMainWindow {
     // Runs the query-unload step and, unless it cancels, unloads (destroys) the window.
     // Returns false when the window stays.
     bool unloadForm(UnloadMode mode = UnloadMode::Code);
+    // A box that loses the focus (for the reason given) while the window closes, or to the
+    // window's own frame by a press on its close box or title bar, is not being left: what it
+    // holds is not taken.
+    bool focusLeftForFrame(Qt::FocusReason reason) const;
 
     // Window state: 0 normal, 1 minimised, 2 maximised.
     int16_t windowStateCode() const;
@@ -144,6 +148,7 @@ class Form : public QMainWindow {
     bool inActivate_ = false;
     bool inResize_ = false;
     bool unloading_ = false;
+    bool closing_ = false; // asked to close (close box or unload), until the query keeps it
     QEventLoop* modalLoop_ = nullptr;
     QMdiSubWindow* sub_ = nullptr;
     QMdiArea* hostedArea_ = nullptr;

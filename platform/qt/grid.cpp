@@ -167,5 +167,5 @@ void Grid::focusOutEvent(QFocusEvent* event) {
     QTableWidget::focusOutEvent(event);
     // A menu opening or another program taking the focus leaves the edit as it is.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        emit LostFocus();
+        emit LostFocus(event->reason());
 }

@@ -44,7 +44,7 @@ class Grid : public QTableWidget {
     // The current cell moved to another cell.
     void RowColChange();
     // The grid lost the keyboard focus to another control of the program.
-    void LostFocus();
+    void LostFocus(Qt::FocusReason reason);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

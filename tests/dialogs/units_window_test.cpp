@@ -153,14 +153,15 @@ TEST_F(UnitsWindow, CancelPutsBackTheSelectionsFoundAtOpening) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST_F(UnitsWindow, CloseBoxKeepsPresetsAndDropsComboChoices) {
+// The close box discards the window's choices, presets and combos alike, as Cancel does.
+TEST_F(UnitsWindow, CloseBoxPutsBackTheSelectionsFoundAtOpening) {
     dlgUnits& w = Open();
     w.btnMetric->click();
     w.cbFlowUnits->setCurrentIndex(4);
     w.subWindow()->close();
     Flush();
     EXPECT_FALSE(forms::IsLoaded<dlgUnits>());
-    EXPECT_EQ(Current(), (Selections{8, 1, 14, 2, 0, 2}));
+    EXPECT_EQ(Current(), Opening);
     EXPECT_FALSE(UnitsChanged);
 }
 

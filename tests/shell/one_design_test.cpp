@@ -186,6 +186,7 @@ TEST_F(OneDesign, TypedTargetGoesWithTheNextStoreOrWaitsWhole) {
         TypeOver(chem.TextFeedPH, c.Typed);
         dlgFlows& flows = FlowsWindow();
         ActivateByWindowSystem(flows);
+        TypeOver(flows.txtSysRecov, "75"); // the recovery the design has
         flows.btnApply->click();
         Flush();
         EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
@@ -324,15 +325,17 @@ TEST_F(OneDesign, RefusedApplyRunsAgainOnlyAfterTheEngineerActs) {
 }
 
 // What you see is what you save. Each pending entry (typed or stepped in an open input window,
-// never applied by the engineer) is followed by a way of looking at the design. The report shown
-// or printed then must be the one the same program shows for the file saved next, once opened
-// again; and the project is marked changed exactly when that saved record differs from the one
-// saved before.
+// never applied by the engineer) is left in its window or discarded with the window's close box,
+// then followed by a way of looking at the design. The report shown or printed then must be the
+// one the same program shows for the file saved next, once opened again; and the project is
+// marked changed exactly when that saved record differs from the one saved before, which a
+// discarded entry never makes it.
 namespace {
 class SeenIsSaved;
 struct Pending {
     const char* Name;
     std::function<void(SeenIsSaved&)> Enter;
+    std::function<Form*()> Window; // the window the entry was made in
 };
 struct Viewing {
     const char* Name;
@@ -384,27 +387,38 @@ class SeenIsSaved : public OneDesign, public testing::WithParamInterface<size_t>
 };
 
 std::vector<Pending> SeenIsSaved::Entries() {
+    const auto flows = []() -> Form* { return forms::Find<dlgFlows>(); };
+    const auto feed = []() -> Form* { return forms::Find<dlgFeed>(); };
+    const auto chemicals = []() -> Form* { return forms::Find<dlgChemicals>(); };
     return {
         {"recovery typed",
          [](SeenIsSaved& t) {
              dlgFlows& f = t.FlowsWindow();
              TypeOver(f.txtSysRecov, "60");
              Leave(f.txtSysRecov);
-         }},
-        {"feed flow typed", [](SeenIsSaved& t) { TypeOver(t.FlowsWindow().txtFeed, "130"); }},
-        {"recycle typed", [](SeenIsSaved& t) { TypeOver(t.FlowsWindow().txtRecycle, "15"); }},
+         },
+         flows},
+        {"feed flow typed", [](SeenIsSaved& t) { TypeOver(t.FlowsWindow().txtFeed, "130"); },
+         flows},
+        {"recycle typed", [](SeenIsSaved& t) { TypeOver(t.FlowsWindow().txtRecycle, "15"); },
+         flows},
+        {"rejection typed", [](SeenIsSaved& t) { TypeOver(t.FlowsWindow().EditRejection, "90"); },
+         flows},
         {"grid cell typed",
          [](SeenIsSaved& t) {
              ActivateByWindowSystem(t.OpenFeed());
              t.TypeInto(IonSiO2, 0, "25"); // no charge: the balance stays as it was
-         }},
+         },
+         feed},
         {"hardness spun",
          [](SeenIsSaved& t) {
              dlgChemicals& c = t.Chemicals();
              c.spinHardness->spinUp();
              c.spinHardness->spinUp();
-         }},
-        {"feed pH target typed", [](SeenIsSaved& t) { TypeOver(t.Chemicals().TextFeedPH, "6.8"); }},
+         },
+         chemicals},
+        {"feed pH target typed", [](SeenIsSaved& t) { TypeOver(t.Chemicals().TextFeedPH, "6.8"); },
+         chemicals},
     };
 }
 
@@ -481,19 +495,34 @@ TEST_P(SeenIsSaved, ReportShownIsTheReportSaved) {
     const std::string base = dir.file(design.Name + ".hyx"), work = dir.file("work.hyx");
     const std::vector<Pending> entries = Entries();
     const std::vector<Viewing> steps = Steps();
-    // Each entry meets every step once over the designs.
-    for (size_t e = 0; e < entries.size(); ++e) {
+    // Each entry, left in its window or closed with it, meets every step once over the designs.
+    for (size_t k = 0; k < 2 * entries.size(); ++k) {
+        const size_t e = k % entries.size();
+        const bool closed = k >= entries.size();
         for (size_t v = 0; v < steps.size(); ++v) {
             if ((e + v) % 3 != GetParam()) continue;
-            SCOPED_TRACE(std::string(entries[e].Name) + ", then " + steps[v].Name);
+            SCOPED_TRACE(std::string(entries[e].Name) + (closed ? ", window closed" : "") +
+                         ", then " + steps[v].Name);
             std::filesystem::copy_file(base, work,
                                        std::filesystem::copy_options::overwrite_existing);
             Reopen(work);
             const std::string saved = Record();
 
             entries[e].Enter(*this);
+            if (closed) {
+                Form* window = entries[e].Window();
+                ASSERT_NE(window, nullptr);
+                if (QMdiSubWindow* sub = window->subWindow())
+                    sub->close();
+                else
+                    window->close();
+                Flush();
+            }
             std::vector<std::string> shown = steps[v].Look(*this);
             EXPECT_EQ(State.ProjectDirty, Record() != saved) << "after the step";
+            if (closed) {
+                EXPECT_TRUE(Record() == saved) << "a discarded entry reached the record";
+            }
             // A step that printed is compared with the print of the saved file.
             const bool printed = !shown.empty() && v + 1 == steps.size();
             if (shown.empty()) shown = ReportLines();

@@ -1,0 +1,260 @@
+// The close box of an input window discards what the engineer entered there and did not apply:
+// nothing of it reaches a result, a chart, the record or a file, the project is not marked
+// changed, and the window opened again shows the design. Driven through the whole program.
+#include "core/files/water_file.h"
+#include "dialogs/units_window.h"
+#include "tests/shell/saved_design.h"
+#include "tools/graph_charts.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+DesignEntry Brackish(const char* name) {
+    DesignEntry d;
+    d.Name = name;
+    d.Ions = BrackishIons();
+    return d;
+}
+
+class CloseBox : public SavedDesign {
+  protected:
+    // The close box of the window's frame, as the engineer clicks it: the press on the frame takes
+    // the focus from the box being typed in, then the frame closes. The window is unloaded (a
+    // calculation may load it again, unseen, to write its labels).
+    template <class T> static void CloseWithBox(T& form) {
+        if (QMdiSubWindow* sub = form.subWindow()) {
+            sub->setFocus(Qt::MouseFocusReason);
+            sub->close();
+        } else {
+            form.close();
+        }
+        EXPECT_FALSE(forms::IsLoaded<T>()) << "the close box leaves the window open";
+        // Nothing is left pending for the next result to apply.
+        const ShellHooks& h = Hooks();
+        EXPECT_FALSE(h.FeedEdited() || h.FlowsPending() || h.ChemicalsPending());
+        Flush();
+    }
+    // The engineer types over the box's text with the box in focus, and does not leave it.
+    static void TypeOver(QLineEdit* box, const char* text) {
+        wndMain& frame = forms::Get<wndMain>();
+        frame.activateWindow();
+        for (QMdiSubWindow* sub : frame.findChildren<QMdiSubWindow*>())
+            if (sub->isAncestorOf(box)) sub->mdiArea()->setActiveSubWindow(sub);
+        Flush();
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    void Reopen(const std::string& file) {
+        if (State.ProjectDirty) boxes.answer(MsgResult::No); // "Save Changes"
+        ScriptedFileDialogs files;
+        files.choose(file);
+        Menu("menuFileOpen");
+        boxes.clear();
+    }
+    struct Seen {
+        std::vector<std::string> Report;
+        QString QuickViewTitle;
+        std::vector<double> QuickViewBars;
+        std::string Record;
+    };
+    // What the engineer meets next, one way or the other: Product Selection opened, then View
+    // and Print; or the graphs, then View and Print.
+    Seen Look(bool graphsFirst) {
+        Seen s;
+        if (graphsFirst) {
+            Menu("menuGraphs");
+            s.QuickViewTitle = graph_charts::AxisTitle(0, "Y");
+            s.QuickViewBars = graph_charts::QuickViewHeights(2);
+        } else {
+            Chemicals();
+        }
+        s.Report = ReportLines();
+        s.Record = Record();
+        return s;
+    }
+    static void ExpectSame(const Seen& seen, const Seen& design) {
+        EXPECT_EQ(seen.QuickViewTitle, design.QuickViewTitle);
+        EXPECT_EQ(seen.QuickViewBars, design.QuickViewBars);
+        EXPECT_EQ(seen.Report, design.Report);
+        EXPECT_TRUE(seen.Record == design.Record);
+        EXPECT_FALSE(State.ProjectDirty);
+    }
+    // The saved file opened, an entry made and its window closed with the close box, then each
+    // way of looking: what is seen is what the same look shows of the file just opened.
+    void ExpectDiscarded(const std::string& file, const std::function<void()>& enterAndClose) {
+        for (const bool graphsFirst : {false, true}) {
+            SCOPED_TRACE(graphsFirst ? "then the graphs" : "then Product Selection");
+            Reopen(file);
+            const Seen design = Look(graphsFirst);
+            Reopen(file);
+            enterAndClose();
+            ExpectSame(Look(graphsFirst), design);
+            EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+            boxes.clear();
+        }
+    }
+};
+
+struct FlowsEntryCase {
+    const char* Name;
+    std::function<void(dlgFlows&)> Type;
+};
+} // namespace
+
+// Flows typed (and a recovery left, or a rejection typed) and the window closed with its close
+// box: the working flows, the rejections and the ion sets the entry wrote are the design's again,
+// so the status, the quick view (its title's recovery and its bars), the report and the record
+// are those of the saved design, and the window opened again shows it with nothing to apply.
+TEST_F(CloseBox, FlowsEntryClosedReachesNoResult) {
+    EnterDesign(Brackish("base"));
+    const std::string base = dir.file("base.hyx");
+    const FlowsEntryCase cases[] = {
+        {"rejection 90 typed", [](dlgFlows& f) { TypeOver(f.EditRejection, "90"); }},
+        {"recovery 50 typed and left",
+         [](dlgFlows& f) {
+             TypeOver(f.txtSysRecov, "50");
+             Leave(f.txtSysRecov);
+         }},
+        {"recovery 50 typed", [](dlgFlows& f) { TypeOver(f.txtSysRecov, "50"); }},
+        {"feed 130 typed", [](dlgFlows& f) { TypeOver(f.txtFeed, "130"); }},
+        {"recycle 20 typed", [](dlgFlows& f) { TypeOver(f.txtRecycle, "20"); }},
+    };
+    for (const FlowsEntryCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectDiscarded(base, [&] {
+            dlgFlows& flows = FlowsWindow();
+            c.Type(flows);
+            CloseWithBox(flows);
+        });
+        dlgFlows& again = FlowsWindow();
+        EXPECT_EQ(Text(again.EditRejection), "99.25%");
+        EXPECT_EQ(Text(again.txtSysRecov), "75");
+        EXPECT_EQ(Text(again.txtFeed), "100.0");
+        EXPECT_FALSE(again.btnApply->isEnabled());
+        EXPECT_FALSE(again.entriesPending());
+        TypeOver(again.txtSysRecov, "60");
+        EXPECT_TRUE(again.btnApply->isEnabled()) << "an entry is there to apply";
+        CloseWithBox(again);
+    }
+    // Where the typed 90 % and 50 % were seen, the design's own rejection and recovery.
+    const Seen seen = Look(true);
+    EXPECT_NE(LineStarting(seen.Report, "Feed Temperature:").find("Membrane Rejection:"),
+              std::string::npos);
+    EXPECT_NE(LineStarting(seen.Report, "Feed Temperature:").find("99.25%"), std::string::npos);
+    EXPECT_NE(seen.QuickViewTitle.indexOf("75.00%"), -1) << seen.QuickViewTitle.toStdString();
+}
+
+// A cell typed in the feed grid (entered or not) or a seawater analysis loaded from a file, and
+// the window closed with its close box: the applied feed, the window's working stream, the
+// seawater flag and the design are as before, the feed stays applied (no later command applies
+// it again), and the window opened again shows the applied analysis.
+TEST_F(CloseBox, FeedEntryClosedReachesNoResult) {
+    EnterDesign(Brackish("base"));
+    const std::string sea = dir.file("sea.h2o");
+    Streams[WorkingFeedStream] = Projects[0].StreamCopy[RawFeedStream];
+    SetStreamIon(WorkingFeedStream, IonCa, 200);
+    SetStreamWaterType(WorkingFeedStream, 1);
+    ASSERT_TRUE(WriteStreamFile(WorkingFeedStream, sea));
+    struct Case {
+        const char* Name;
+        std::function<void()> Enter;
+    };
+    const Case cases[] = {
+        {"Calcium typed and entered", [this] { TypeIon(IonCa, 0, "200"); }},
+        {"Calcium typed", [this] { TypeInto(IonCa, 0, "200"); }},
+        {"seawater analysis loaded",
+         [this, &sea] {
+             ScriptedFileDialogs files;
+             files.choose(sea);
+             Feed().btnLoad->click();
+             ASSERT_TRUE(State.SeawaterFlag);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectDiscarded(dir.file("base.hyx"), [&] {
+            Chemicals(); // the opened file's feed is applied
+            ASSERT_TRUE(State.FeedApplied);
+            ASSERT_FALSE(State.SeawaterFlag);
+            dlgFeed& feed = OpenFeed();
+            const StreamInfo applied = Streams[AppliedFeedStream];
+            c.Enter();
+            ASSERT_EQ(Cell(IonCa, 0).substr(0, 3), "200");
+            CloseWithBox(feed);
+            EXPECT_TRUE(State.FeedApplied);
+            EXPECT_FALSE(State.SeawaterFlag);
+            EXPECT_EQ(Streams[WorkingFeedStream].IonConc, applied.IonConc);
+            EXPECT_EQ(Streams[AppliedFeedStream].IonConc, applied.IonConc);
+        });
+        OpenFeed();
+        EXPECT_EQ(Cell(IonCa, 0), "120.00");
+        EXPECT_FALSE(Feed().chkSeawater->isChecked());
+    }
+}
+
+// The feed pH target typed and not left, and the product-selection window closed with its close
+// box: the target is discarded, not applied after the close.
+TEST_F(CloseBox, TargetTypedAndClosedIsNotApplied) {
+    DesignEntry d = Brackish("acid");
+    d.Acid = 1;
+    d.PHMode = 1;
+    d.Target = "7.50";
+    EnterDesign(d);
+    ExpectDiscarded(dir.file("acid.hyx"), [&] {
+        dlgChemicals& chem = Chemicals();
+        TypeOver(chem.TextFeedPH, "6.5");
+        ASSERT_TRUE(chem.TextFeedPH->hasFocus());
+        CloseWithBox(chem);
+        EXPECT_DOUBLE_EQ(Projects[0].TargetFeedPH, 7.5);
+    });
+    EXPECT_EQ(Text(Chemicals().TextFeedPH), "7.5");
+}
+
+// A preset chosen in the units window and the window closed with its close box: the close box
+// does what Cancel does, the units and the flows window's boxes are those of the opening.
+TEST_F(CloseBox, UnitsCloseBoxIsCancel) {
+    EnterDesign(Brackish("base"));
+    dlgFlows& flows = FlowsWindow();
+    const std::string feed = Text(flows.txtFeed);
+    const std::array<int16_t, 6> opening = {PressureUnit, TemperatureUnit, FlowUnit,
+                                            FluxUnit,     MassUnit,        VolumeUnit};
+    ASSERT_NE(FlowUnit, 14);
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        Menu("menuOptionsUnits");
+        dlgUnits& units = forms::Get<dlgUnits>();
+        units.btnMetric->click();
+        ASSERT_EQ(FlowUnit, 14);
+        if (closeBox)
+            CloseWithBox(units);
+        else
+            units.btnCancel->click();
+        Flush();
+        const std::array<int16_t, 6> now = {PressureUnit, TemperatureUnit, FlowUnit,
+                                            FluxUnit,     MassUnit,        VolumeUnit};
+        EXPECT_EQ(now, opening);
+        EXPECT_EQ(Text(flows.txtFeed), feed);
+        EXPECT_FALSE(State.ProjectDirty);
+    }
+}
+
+// A client typed in the project information and the window closed with its close box: nothing is
+// stored, and the window opened again shows the record's text.
+TEST_F(CloseBox, ProjectInfoCloseBoxStoresNothing) {
+    EnterDesign(Brackish("base"));
+    const std::string record = Record();
+    Menu("menuSpecifyProject");
+    dlgProjectInfo& info = forms::Get<dlgProjectInfo>();
+    const std::string client = Text(info.editText[1]);
+    TypeOver(info.editText[1], "Someone Else");
+    CloseWithBox(info);
+    EXPECT_TRUE(Record() == record);
+    EXPECT_FALSE(State.ProjectDirty);
+    Menu("menuSpecifyProject");
+    EXPECT_EQ(Text(forms::Get<dlgProjectInfo>().editText[1]), client);
+}
