@@ -282,6 +282,7 @@ void dlgFeed::formLoad() {
 
 void dlgFeed::showAppliedFeed() {
     // A cell edit still open is dropped: the applied feed is shown again.
+    if (EditPending || analysisEdited_) putBackBalanceClaim();
     EditPending = false;
     Streams[AppliedFeedStream] = Projects[0].StreamCopy[0];
     CopyStream(AppliedFeedStream, WorkingFeedStream);
@@ -297,6 +298,15 @@ void dlgFeed::rememberDesignFlags() {
     designApplied_ = State.FeedApplied;
     designSeawater_ = State.SeawaterFlag;
     designWaterFile_ = WaterFile;
+    designNaAdded_ = NaAdded;
+    designClAdded_ = ClAdded;
+    designBalanced_ = FeedBalanced;
+}
+
+void dlgFeed::putBackBalanceClaim() {
+    NaAdded = designNaAdded_;
+    ClAdded = designClAdded_;
+    FeedBalanced = designBalanced_;
 }
 
 void dlgFeed::formActivate() {
@@ -320,6 +330,7 @@ void dlgFeed::formQueryUnload(UnloadMode mode, bool&) {
         State.FeedApplied = designApplied_;
         State.SeawaterFlag = designSeawater_;
         WaterFile = designWaterFile_;
+        putBackBalanceClaim();
         Streams[AppliedFeedStream] = Projects[0].StreamCopy[0];
         CopyStream(AppliedFeedStream, WorkingFeedStream);
         SetStreamName(WorkingFeedStream, GetStreamName(AppliedFeedStream));

@@ -138,7 +138,12 @@ class dlgFeed : public Form {
     bool designApplied_ = false;
     bool designSeawater_ = false;
     std::string designWaterFile_;
+    // The balancing the applied feed holds: a balancing made since and dropped claims nothing.
+    double designNaAdded_ = 0;
+    double designClAdded_ = 0;
+    bool designBalanced_ = false;
     void rememberDesignFlags();
+    void putBackBalanceClaim();
     // What the shown analysis's carbonate split was made from (the ions besides CO3 and CO2, pH
     // and temperature): splitting the same water again would move CO3 and CO2 a little.
     struct CarbonateInputs {

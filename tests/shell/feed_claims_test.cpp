@@ -5,7 +5,10 @@
 #include "reports/results_window.h"
 #include "tests/shell/saved_design.h"
 
+#include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 class FeedClaims : public SavedDesign {
@@ -137,6 +140,54 @@ TEST_F(FeedClaims, TheBalancedIonTypedEndsTheBalancingsClaim) {
         EXPECT_FALSE(HasLineStarting(lines, "Feed water Balanced"))
             << LineStarting(lines, "Feed water Balanced");
         boxes.answer(MsgResult::No); // Save Changes?
+        Menu("menuFileNew");
+        boxes.clear();
+    }
+}
+
+// A balancing the engineer made and then discarded (the window closed with its close box, or
+// shown again from another window before it was applied) claims nothing: the applied feed is
+// the one typed, and the report neither marks sodium nor says the feed was balanced.
+TEST_F(FeedClaims, DiscardedBalancingClaimsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(dlgFeed&)> discard;
+    };
+    const Case cases[] = {
+        {"close box",
+         [](dlgFeed& feed) {
+             QMdiSubWindow* sub = feed.subWindow();
+             ASSERT_NE(sub, nullptr);
+             sub->setFocus(Qt::MouseFocusReason);
+             sub->close();
+         }},
+        {"shown again from another window",
+         [this](dlgFeed&) {
+             Menu("menuSpecifyProject");
+             OpenFeed().btnOk->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignEntry d = Brackish();
+        d.Ions[IonNa] = "118.7";
+        EnterDesign(d);
+        std::vector<std::string> lines = Report();
+        ASSERT_FALSE(HasLineStarting(lines, "Feed water Balanced"));
+        const std::string sodium = LineStarting(lines, "Sodium");
+
+        dlgFeed& feed = OpenFeed();
+        feed.btnBalance->click();
+        ASSERT_EQ(feed.btnBalance->text(), "Charges are balanced OK!");
+        c.discard(feed);
+        Flush();
+        EXPECT_TRUE(boxes.shown().empty());
+        lines = Report();
+        EXPECT_FALSE(HasLineStarting(lines, "Feed water Balanced"))
+            << LineStarting(lines, "Feed water Balanced");
+        EXPECT_FALSE(HasLineStarting(lines, "Sodium **"));
+        EXPECT_EQ(LineStarting(lines, "Sodium"), sodium);
+        if (State.ProjectDirty) boxes.answer(MsgResult::No); // Save Changes?
         Menu("menuFileNew");
         boxes.clear();
     }
