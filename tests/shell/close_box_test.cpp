@@ -46,15 +46,7 @@ class CloseBox : public SavedDesign {
             if (sub->isAncestorOf(box)) sub->mdiArea()->setActiveSubWindow(sub);
         Flush();
         box->setFocus(Qt::MouseFocusReason);
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
-    void Reopen(const std::string& file) {
-        if (State.ProjectDirty) boxes.answer(MsgResult::No); // "Save Changes"
-        ScriptedFileDialogs files;
-        files.choose(file);
-        Menu("menuFileOpen");
-        boxes.clear();
+        SavedDesign::TypeOver(box, text);
     }
     struct Seen {
         std::vector<std::string> Report;

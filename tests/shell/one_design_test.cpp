@@ -23,34 +23,11 @@
 namespace {
 class OneDesign : public SavedDesign {
   protected:
-    // The window system makes the form the active window, as a click on it does.
-    static void ActivateByWindowSystem(Form& form) {
-        if (QMdiSubWindow* sub = form.subWindow()) {
-            wndMain& frame = forms::Get<wndMain>();
-            frame.activateWindow();
-            sub->mdiArea()->setActiveSubWindow(sub);
-        } else {
-            form.activateWindow();
-        }
-        Flush();
-    }
     // A click in the form where nothing takes the focus, after the window system has activated it.
     static void ClickIn(Form& form) {
         ActivateByWindowSystem(form);
         QTest::mouseClick(form.centralWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         Flush();
-    }
-    // Typed over the box's text with keys, as the engineer types (the box keeps the focus).
-    static void TypeOver(QLineEdit* box, const char* text) {
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
-    void Reopen(const std::string& file) {
-        if (State.ProjectDirty) boxes.answer(MsgResult::No); // "Save Changes"
-        ScriptedFileDialogs files;
-        files.choose(file);
-        Menu("menuFileOpen");
-        boxes.clear();
     }
     // The lines in which two reports differ, for a failure message; empty when they are the same.
     static std::string ReportDifference(const std::vector<std::string>& a,

@@ -16,28 +16,6 @@
 namespace {
 class PendingEntries : public SavedDesign {
   protected:
-    // The window system makes the form the active window, as a click on it does.
-    static void ActivateByWindowSystem(Form& form) {
-        if (QMdiSubWindow* sub = form.subWindow()) {
-            forms::Get<wndMain>().activateWindow();
-            sub->mdiArea()->setActiveSubWindow(sub);
-        } else {
-            form.activateWindow();
-        }
-        Flush();
-    }
-    // Typed over the box's text with keys, as the engineer types (the box keeps the focus).
-    static void TypeOver(QLineEdit* box, const char* text) {
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
-    void Reopen(const std::string& file) {
-        if (State.ProjectDirty) boxes.answer(MsgResult::No); // "Save Changes"
-        ScriptedFileDialogs files;
-        files.choose(file);
-        Menu("menuFileOpen");
-        boxes.clear();
-    }
     // The design a project file holds.
     static ProjectData Saved(const std::string& file) {
         ProjectFileContents contents;

@@ -17,8 +17,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <map>
 #include <string>
@@ -72,6 +75,30 @@ class SavedDesign : public WholeProgram {
     static void Enter(QLineEdit* box, const std::string& text) {
         box->setText(QString::fromStdString(text));
         Leave(box);
+    }
+
+    // The window system makes the form the active window, as a click on it does.
+    static void ActivateByWindowSystem(Form& form) {
+        if (QMdiSubWindow* sub = form.subWindow()) {
+            forms::Get<wndMain>().activateWindow();
+            sub->mdiArea()->setActiveSubWindow(sub);
+        } else {
+            form.activateWindow();
+        }
+        Flush();
+    }
+    // Typed over the box's text with keys, as the engineer types (the box keeps the focus).
+    static void TypeOver(QLineEdit* box, const char* text) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    // File > Open of a saved design, answering No to "Save Changes".
+    void Reopen(const std::string& file) {
+        if (State.ProjectDirty) boxes.answer(MsgResult::No);
+        ScriptedFileDialogs files;
+        files.choose(file);
+        Menu("menuFileOpen");
+        boxes.clear();
     }
 
     dlgFeed& OpenFeed() {
