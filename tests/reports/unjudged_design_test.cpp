@@ -17,25 +17,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+using design_fixture::SeawaterWater;
 QColor Fore(QLabel* l) {
     return l->palette().color(QPalette::WindowText);
 }
 QColor Back(QLabel* l) {
     return l->palette().color(QPalette::Window);
-}
-
-IonArray Seawater() {
-    InitIons();
-    IonArray w{};
-    w[IonCa] = 410;
-    w[IonMg] = 1290;
-    w[IonNa] = 10770;
-    w[IonK] = 399;
-    w[IonHCO3] = 142;
-    w[IonCl] = 19350;
-    w[IonSO4] = 2710;
-    w[IonSiO2] = 2;
-    return w;
 }
 
 class UnjudgedDesign : public testing::Test {
@@ -114,11 +101,11 @@ TEST_F(UnjudgedDesign, DeratedMassBalanceIsNamed) {
            {"The mass balance could not be solved for this feed."});
 }
 
-// Seawater at 70 %: a concentrate of ionic strength 2.302, past the 1.91 of the correlations.
+// Seawater at 70 %: a concentrate of ionic strength 2.303, past the 1.91 of the correlations.
 TEST_F(UnjudgedDesign, ConcentrateBeyondTheCorrelationsIsNamed) {
-    Design(Seawater(), true, 70);
+    Design(SeawaterWater(), true, 70);
     Expect("The concentrate lies beyond the range of the scaling correlations: ionic strength "
-           "2.302, bound 1.91.",
+           "2.303, bound 1.91.",
            {"The concentrate lies beyond the range of the scaling correlations: ionic",
-            "strength 2.302, bound 1.91."});
+            "strength 2.303, bound 1.91."});
 }

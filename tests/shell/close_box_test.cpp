@@ -13,12 +13,6 @@
 #include <functional>
 
 namespace {
-DesignEntry Brackish(const char* name) {
-    DesignEntry d;
-    d.Name = name;
-    d.Ions = BrackishIons();
-    return d;
-}
 
 class CloseBox : public SavedDesign {
   protected:

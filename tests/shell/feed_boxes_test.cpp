@@ -17,13 +17,6 @@
 namespace {
 using FeedBoxes = SavedDesign;
 
-DesignEntry Brackish() {
-    DesignEntry d;
-    d.Name = "brackish";
-    d.Ions = BrackishIons();
-    return d;
-}
-
 // The carbonate of an analysis at a pH and a temperature (deg C), as the window works it out.
 IonArray CarbonateAt(IonArray ions, double pH, double T) {
     UpdateFeedCarbonate(ions, pH, T);

@@ -27,12 +27,6 @@ std::string SysFeed(const std::string& line) {
     return Trim(line.substr(11, 12));
 }
 
-DesignEntry Brackish() {
-    DesignEntry d;
-    d.Name = "brackish";
-    d.Ions = BrackishIons();
-    return d;
-}
 } // namespace
 
 // A saved brackish design at 75 %, -35 typed over Magnesium and Enter: refused in one box, and

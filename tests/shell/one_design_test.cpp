@@ -61,13 +61,6 @@ class OneDesign : public SavedDesign {
     }
 };
 
-DesignEntry Brackish(const char* name) {
-    DesignEntry d;
-    d.Name = name;
-    d.Ions = BrackishIons();
-    return d;
-}
-
 struct FlowsEntryCase {
     const char* Name;
     std::function<void(dlgFlows&)> Type; // typed as the engineer does, never applied

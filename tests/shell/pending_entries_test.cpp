@@ -32,12 +32,6 @@ class PendingEntries : public SavedDesign {
     }
 };
 
-DesignEntry Brackish(const char* name) {
-    DesignEntry d;
-    d.Name = name;
-    d.Ions = BrackishIons();
-    return d;
-}
 } // namespace
 
 // The first Save, or Save As, straight after a recovery typed and not applied writes the file

@@ -51,6 +51,13 @@ inline std::map<int, std::string> SeawaterIons() {
     return {{IonCa, "410"},   {IonMg, "1290"},  {IonNa, "10770"}, {IonK, "399"},
             {IonHCO3, "142"}, {IonCl, "19350"}, {IonSO4, "2710"}, {IonSiO2, "2"}};
 }
+// The brackish design at its defaults, entered (and saved) under a name.
+inline DesignEntry Brackish(const char* name = "brackish") {
+    DesignEntry d;
+    d.Name = name;
+    d.Ions = BrackishIons();
+    return d;
+}
 // With the fluoride natural seawater holds: at 99 % no product is fit for its concentrate.
 inline std::map<int, std::string> FluoridedSeawaterIons() {
     std::map<int, std::string> ions = SeawaterIons();

@@ -34,6 +34,24 @@ inline IonArray BrackishWater(double pH = 7.8, double hco3 = 300) {
     return w;
 }
 
+// Seawater at pH 7.8 and 25 deg C, about charge-balanced.
+inline IonArray SeawaterWater() {
+    InitIons();
+    IonArray w{};
+    w[IonCa] = 410;
+    w[IonMg] = 1290;
+    w[IonNa] = 10770;
+    w[IonK] = 399;
+    w[IonHCO3] = 142;
+    w[IonCl] = 19350;
+    w[IonSO4] = 2710;
+    w[IonSiO2] = 2;
+    const CarbonateSpecies s = CalcCarbonateFromHCO3(CalcIonicStrength(w, 17), 25, 7.8, 142);
+    w[IonCO2] = s.CO2;
+    w[IonCO3] = s.CO3;
+    return w;
+}
+
 // The program's fixed tables as start-up fills them: units, ions, membrane, streams, chemicals.
 inline void InitTables() {
     InitUnits();

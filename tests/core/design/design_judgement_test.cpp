@@ -24,24 +24,7 @@
 
 namespace {
 using design_fixture::BrackishWater;
-
-// Seawater at pH 7.8 and 25 deg C, about charge-balanced.
-IonArray Seawater() {
-    InitIons();
-    IonArray w{};
-    w[IonCa] = 410;
-    w[IonMg] = 1290;
-    w[IonNa] = 10770;
-    w[IonK] = 399;
-    w[IonHCO3] = 142;
-    w[IonCl] = 19350;
-    w[IonSO4] = 2710;
-    w[IonSiO2] = 2;
-    const CarbonateSpecies s = CalcCarbonateFromHCO3(CalcIonicStrength(w, 17), 25, 7.8, 142);
-    w[IonCO2] = s.CO2;
-    w[IonCO3] = s.CO3;
-    return w;
-}
+using design_fixture::SeawaterWater;
 
 IonArray WithMagnesium(IonArray w, double mg) {
     w[IonMg] = mg;
@@ -103,8 +86,8 @@ TEST_F(DesignJudgementTest, DeratedMassBalanceGetsNoRecommendation) {
     } cases[] = {
         {"brackish", BrackishWater(), false, 75, true},
         {"brackish, Mg -35", WithMagnesium(BrackishWater(), -35), false, 75, false},
-        {"seawater", Seawater(), true, 45, true},
-        {"seawater, Mg -35", WithMagnesium(Seawater(), -35), true, 45, false},
+        {"seawater", SeawaterWater(), true, 45, true},
+        {"seawater, Mg -35", WithMagnesium(SeawaterWater(), -35), true, 45, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,13 +138,13 @@ TEST_F(DesignJudgementTest, BalanceThatDoesNotSettleIsStillJudged) {
 // brine freer of scale than at 60 %. There no product is fit, and the concentrate window and
 // the report name the ionic strength and the bound.
 TEST_F(DesignJudgementTest, ConcentrateBeyondTheCorrelationsGetsNoRecommendation) {
-    Design(Seawater(), true, 60);
+    Design(SeawaterWater(), true, 60);
     EXPECT_NEAR(LastConcVerdict.IonicStrength, 1.731, 5e-4);
     EXPECT_TRUE(ProductOK);
     EXPECT_EQ(LastConcVerdict.Warnings.Caption, "No Warnings Noted.");
     const double sdsi60 = SatResult[ScaleSDSI];
 
-    Design(Seawater(), true, 70);
+    Design(SeawaterWater(), true, 70);
     EXPECT_NEAR(LastConcVerdict.IonicStrength, 2.303, 5e-4);
     EXPECT_LT(SatResult[ScaleSDSI], sdsi60); // more concentrated, yet "less" scaling
     EXPECT_FALSE(ProductOK);
@@ -217,7 +200,7 @@ TEST_F(DesignJudgementTest, ConcentrateAtTheBoundIsJudged) {
 // steps stop at 65 % (ionic strength 1.98), the fine steps find 64 % (1.92) beyond the range
 // and leave the design at 63 % (1.87), judged and with its dose.
 TEST_F(DesignJudgementTest, RecoverySearchStopsInsideTheRange) {
-    Design(Seawater(), true, 50);
+    Design(SeawaterWater(), true, 50);
     std::vector<double> runs;
     views.productSelection = [&runs] {
         EvaluateProduct(Projects[0].ProductIndex);
@@ -235,7 +218,7 @@ TEST_F(DesignJudgementTest, RecoverySearchStopsInsideTheRange) {
 // The dose against recovery over 40 to 90 %: the points up to 62.7 % are drawn, those from
 // 67.3 % on, beyond the range of the correlations, are left out.
 TEST_F(DesignJudgementTest, DoseGraphLeavesOutConcentratesBeyondTheRange) {
-    Design(Seawater(), true, 50);
+    Design(SeawaterWater(), true, 50);
     SetGraphDefaults();
     GraphSweepGuard = false;
     DesignWindows windows;
