@@ -153,22 +153,12 @@ double ConvertWorkingFlow(double working, FlowAnchor& anchor, int16_t fromUnit, 
     return converted;
 }
 
-void WorkingFlowsFromRecord(const ProjectData& p, int16_t unit) {
-    auto take = [unit](double internal, double& working, FlowAnchor& anchor) {
-        working = FlowFromInternal(internal, unit);
-        anchor = {true, unit, working, internal};
-    };
-    take(p.FeedFlow, Flows.FeedFlow, FlowAnchors.Feed);
-    take(p.PermFlow, Flows.PermFlow, FlowAnchors.Perm);
-    take(p.ConcFlow, Flows.ConcFlow, FlowAnchors.Conc);
-    take(p.RecycleFlow, Flows.RecycleFlow, FlowAnchors.Recycle);
-    Flows.RORecoveryPct = p.RORecoveryPct;
-    Flows.SysRecoveryPct = p.SysRecoveryPct;
-}
-
-void DiscardFlowsEntries(const ProjectData& p, int16_t unit) {
-    auto take = [unit](double internal, double& working, FlowAnchor& anchor) {
-        if (anchor.Set && anchor.Unit == unit && anchor.Internal == internal) {
+namespace {
+// The record's flows and recoveries as working values in a unit. keepAnchored: a working flow
+// still anchored to the record's flow in that unit keeps the exact text-value it stood for.
+void takeRecordFlows(const ProjectData& p, int16_t unit, bool keepAnchored) {
+    auto take = [unit, keepAnchored](double internal, double& working, FlowAnchor& anchor) {
+        if (keepAnchored && anchor.Set && anchor.Unit == unit && anchor.Internal == internal) {
             working = anchor.Working;
             return;
         }
@@ -181,6 +171,15 @@ void DiscardFlowsEntries(const ProjectData& p, int16_t unit) {
     take(p.RecycleFlow, Flows.RecycleFlow, FlowAnchors.Recycle);
     Flows.RORecoveryPct = p.RORecoveryPct;
     Flows.SysRecoveryPct = p.SysRecoveryPct;
+}
+} // namespace
+
+void WorkingFlowsFromRecord(const ProjectData& p, int16_t unit) {
+    takeRecordFlows(p, unit, false);
+}
+
+void DiscardFlowsEntries(const ProjectData& p, int16_t unit) {
+    takeRecordFlows(p, unit, true);
 
     // A record without rejections (a new project) has left the table its defaults.
     if (p.IonRejection[IonNa] > 0)
