@@ -974,7 +974,13 @@ void InstallFeedWindow() {
     hooks.ShowFeed = [] {
         dlgFeed& feed = forms::Get<dlgFeed>();
         feed.showForm();
-        feed.setFocus();
+        // The focus goes back to the window's control that had it (the cell with a typo the
+        // engineer is sent back to), so the keys typed next reach it.
+        QWidget* last = feed.focusWidget();
+        if (last && feed.isAncestorOf(last))
+            last->setFocus();
+        else
+            feed.setFocus();
     };
     hooks.ApplyFeed = [] { forms::Get<dlgFeed>().ApplyFromOutside(); };
     hooks.FeedEdited = [] {

@@ -192,6 +192,84 @@ TEST_F(PendingEntries, RefusedEntryStopsLeavingTheProject) {
 }
 
 namespace {
+struct FocusedEntry {
+    const char* Name;
+    std::function<QWidget*()> Type; // the entry typed with the keys, in the box that has the focus
+    std::string KeysThen;           // typed next; the box then shows them
+};
+} // namespace
+
+// After the one box of a refused entry, the command stopped, the keys the engineer types next go
+// to the box or cell that held the typo, in the active window, as they did before the command.
+TEST_F(PendingEntries, KeysGoBackToTheRefusedEntry) {
+    DesignEntry d = Brackish("acid");
+    d.Acid = 1;
+    d.PHMode = 1;
+    d.Target = "6.50";
+    EnterDesign(d);
+    const std::string base = dir.file("acid.hyx");
+    // Focused as a click on it does, with the main window the active window.
+    auto focus = [this](Form& form, QWidget* box) {
+        main->activateWindow();
+        form.subWindow()->mdiArea()->setActiveSubWindow(form.subWindow());
+        Flush();
+        box->setFocus(Qt::MouseFocusReason);
+        Flush();
+        return box;
+    };
+    const FocusedEntry entries[] = {
+        {"4x in the magnesium cell",
+         [&]() -> QWidget* {
+             dlgFeed& feed = OpenFeed();
+             focus(feed, feed.gridIons[0]);
+             TypeInto(IonMg, 0, "4x");
+             return feed.gridIons[0];
+         },
+         "45"},
+        {"recovery 5..0 not left",
+         [&]() -> QWidget* {
+             dlgFlows& flows = FlowsWindow();
+             focus(flows, flows.txtSysRecov);
+             TypeOver(flows.txtSysRecov, "5..0");
+             return flows.txtSysRecov;
+         },
+         "45"},
+        {"feed pH target 15 not left",
+         [&]() -> QWidget* {
+             dlgChemicals& chem = Chemicals();
+             focus(chem, chem.TextFeedPH);
+             TypeOver(chem.TextFeedPH, "15");
+             return chem.TextFeedPH;
+         },
+         "45"},
+    };
+    for (const FocusedEntry& e : entries) {
+        for (const char* command : {"menuFileExit", "menuFileNew", "menuFileOpen"}) {
+            SCOPED_TRACE(std::string(e.Name) + ", then " + command);
+            UnloadDataForms();
+            Reopen(base);
+            QWidget* box = e.Type();
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            ScriptedFileDialogs files;
+            boxes.answer(MsgResult::OK);
+            Menu(command);
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            ASSERT_TRUE(forms::IsLoaded<wndMain>());
+            EXPECT_EQ(QApplication::activeWindow(), main);
+            QWidget* focused = QApplication::focusWidget();
+            EXPECT_EQ(focused, box) << (focused ? focused->metaObject()->className() : "none");
+            if (focused == box) {
+                auto* line = qobject_cast<QLineEdit*>(box);
+                if (line) line->selectAll();
+                QTest::keyClicks(focused, e.KeysThen.c_str());
+                EXPECT_EQ(line ? Text(line) : Cell(IonMg, 0), e.KeysThen);
+            }
+            boxes.clear();
+        }
+    }
+}
+
+namespace {
 struct TooLargeEntry {
     const char* Name;
     QLineEdit* dlgFlows::*Box;
