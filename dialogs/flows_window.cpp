@@ -388,6 +388,8 @@ void dlgFlows::RestoreEntryStart() {
     EditRejection->setText(Q(PercentText(NaClRejection())));
     State.FlowUnitsConverting = converting;
     EstimateProductAndReject();
+    // Apply offers only what is still typed.
+    btnApply->setEnabled(entriesPending_);
 }
 
 // Reading such a text as 0 would let the boxes' own rules (a flow left at 0 becomes 1) put a

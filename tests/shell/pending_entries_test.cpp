@@ -308,6 +308,7 @@ TEST_F(PendingEntries, RefusedEntryKeepsTheValueBeforeIt) {
         EXPECT_EQ(Text(flows.txtPerm), "75.0");
         EXPECT_EQ(Text(flows.txtConc), "25.0");
         EXPECT_EQ(Text(flows.EditRejection), "99.25%");
+        EXPECT_FALSE(flows.btnApply->isEnabled()) << "nothing is left to apply";
         Leave(box);
         flows.btnApply->click();
         Flush();
