@@ -36,8 +36,7 @@ std::string OptimizeProductText() {
 
 std::string OptimizeDoseText() {
     // A design the program cannot judge has no dose: its 0 is none, not a dose of 0.00 ppm.
-    const NoJudgement why = LastJudgement.Reason;
-    if (why != NoJudgement::None && why != NoJudgement::NoFeed) return "No data";
+    if (!CannotJudgeSentence(LastJudgement).empty()) return NoDoseText;
     return FormatPattern(Projects[0].FeedDose, "#,##0.00");
 }
 
