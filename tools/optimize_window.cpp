@@ -1,6 +1,7 @@
 #include "tools/optimize_window.h"
 
 #include "core/design/design_state.h"
+#include "core/design/evaluation.h"
 #include "platform/core/fixed_text.h"
 #include "core/design/project.h"
 #include "core/design/recovery_search.h"
@@ -34,6 +35,8 @@ std::string OptimizeProductText() {
 }
 
 std::string OptimizeDoseText() {
+    // A design the program cannot judge has no dose: its 0 is none, not a dose of 0.00 ppm.
+    if (!CannotJudgeSentence(LastJudgement).empty()) return NoDoseText;
     return FormatPattern(Projects[0].FeedDose, "#,##0.00");
 }
 

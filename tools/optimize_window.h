@@ -45,7 +45,7 @@ class dlgOptimize : public Form {
 };
 
 // The design's texts as the window shows them: the system recovery as a percentage, the
-// selected product's trimmed name and the feed dose.
+// selected product's trimmed name and the feed dose ("No data" for a design it cannot judge).
 std::string OptimizeRecoveryText();
 std::string OptimizeProductText();
 std::string OptimizeDoseText();

@@ -63,7 +63,7 @@ ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
         v.DoseCaption = FitPattern(in.ConcDose, "##0.#", DoseCaptionChars);
     } else {
         v.ProductCaption = NoRecommendationText;
-        v.DoseCaption = "No data";
+        v.DoseCaption = NoDoseText;
     }
 
     const double t = in.RawFeedTemperature == 0 ? 20.0 : in.RawFeedTemperature;

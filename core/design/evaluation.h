@@ -69,6 +69,8 @@ inline bool JudgedBySDSI(double ionicStrength) {
 // of them says NoRecommendationText and shows no dose and no usage.
 bool DoseRecommended(bool productOK, double concDose, double feedDose);
 constexpr const char* NoRecommendationText = "No recommendation - check the design";
+// What stands in place of a dose where there is none to show.
+constexpr const char* NoDoseText = "No data";
 
 // The nine saturation values of an ion set (mg/L) at a pH and temperature (deg C); sets
 // ConcIonicStrength.

@@ -224,3 +224,55 @@ TEST_F(PrintedAdvice, RecoverySearchStopsInsideTheCorrelations) {
     EXPECT_NE(LineStarting(lines, "Ionic Strength").find(" 1.87"), std::string::npos)
         << LineStarting(lines, "Ionic Strength");
 }
+
+// The recovery search window gives no dose for a design the program cannot judge: neither for
+// the design it starts from (seawater at 75 %, a concentrate of ionic strength 2.76) nor for the
+// one it leaves, where even the lowest recovery is past the bound (a brine of 123 g/l whose
+// feed alone has an ionic strength of 2.13). Such a design has no dose, not one of 0.00 ppm.
+TEST_F(PrintedAdvice, RecoverySearchGivesNoDoseForADesignItCannotJudge) {
+    struct Case {
+        const char* name;
+        std::map<int, std::string> ions;
+        const char* recovery;
+        const char* foundRecovery;
+        bool foundJudged;
+    };
+    const Case cases[] = {
+        {"seawater at 75", SeawaterIons(), "75", "63.00%", true},
+        {"brine",
+         {{IonCa, "400"}, {IonNa, "47000"}, {IonHCO3, "140"}, {IonCl, "73200"}, {IonSO4, "2700"}},
+         "75",
+         "Less than 5%",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (State.ProjectDirty) boxes.answer(MsgResult::No); // "Save Changes"
+        Menu("menuFileNew");
+        DesignEntry d;
+        d.Name = c.name;
+        d.Ions = c.ions;
+        d.Seawater = true;
+        d.SysRecovery = c.recovery;
+        d.Save = false;
+        EnterDesign(d);
+        ASSERT_EQ(Chemicals().lblStatus->text().toStdString().find("ppm"), std::string::npos);
+
+        boxes.answer(MsgResult::OK); // "Maximize Recovery ... OK/Cancel"
+        Menu("menuAnalyticalOptimize");
+        dlgOptimize* search = forms::Find<dlgOptimize>();
+        ASSERT_NE(search, nullptr);
+        EXPECT_EQ(search->lblCurrRecovery->text().toStdString(), "75.00%");
+        EXPECT_EQ(search->lblCurrDose->text().toStdString(), "No data");
+        EXPECT_EQ(search->lblMaxRecov->text().toStdString(), c.foundRecovery);
+        if (c.foundJudged)
+            EXPECT_EQ(search->lblMaxDose->text().toStdString(),
+                      FormatPattern(Projects[0].FeedDose, "#,##0.00"));
+        else
+            EXPECT_EQ(search->lblMaxDose->text().toStdString(), "No data");
+        EXPECT_EQ(Projects[0].FeedDose > 0, c.foundJudged);
+        search->btnOK->click();
+        Flush();
+        boxes.clear();
+    }
+}
