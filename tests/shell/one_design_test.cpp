@@ -138,11 +138,7 @@ TEST_F(OneDesign, ReturningToTypedFlowsStoresNothing) {
 // the target with the flows (one store), or, typed out of range, leaves it out without a word
 // until the engineer applies it. Never half: the dose always belongs to the stored target.
 TEST_F(OneDesign, TypedTargetGoesWithTheNextStoreOrWaitsWhole) {
-    DesignEntry d = Brackish("acid");
-    d.Acid = 1;
-    d.PHMode = 1;
-    d.Target = "6.50";
-    EnterDesign(d);
+    EnterDesign(AcidDesign());
     const std::string base = dir.file("acid.hyx");
     struct Case {
         const char* Typed;

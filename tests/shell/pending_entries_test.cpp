@@ -73,11 +73,7 @@ TEST_F(PendingEntries, RecoverySearchStartsFromTheTypedRecovery) {
 // A feed pH target of 15 typed and not left, refused by the apply that See Results runs: the
 // engineer is told once, however often the window system hands the results window back.
 TEST_F(PendingEntries, RefusedTargetIsToldOnce) {
-    DesignEntry d = Brackish("acid");
-    d.Acid = 1;
-    d.PHMode = 1;
-    d.Target = "6.50";
-    EnterDesign(d);
+    EnterDesign(AcidDesign());
     dlgChemicals& chem = Chemicals();
     TypeOver(chem.TextFeedPH, "15");
     boxes.answer(MsgResult::OK);
@@ -107,11 +103,7 @@ struct RefusedEntry {
 // replaced, "Save Changes" is not asked, and the window holding the entry is the active one. The
 // recovery of 50 % typed beside the cell is still there to be applied.
 TEST_F(PendingEntries, RefusedEntryStopsLeavingTheProject) {
-    DesignEntry d = Brackish("acid");
-    d.Acid = 1;
-    d.PHMode = 1;
-    d.Target = "6.50";
-    EnterDesign(d);
+    EnterDesign(AcidDesign());
     const std::string base = dir.file("acid.hyx");
     const RefusedEntry entries[] = {
         {"recovery 50, then 4x in the magnesium cell",
@@ -202,11 +194,7 @@ struct FocusedEntry {
 // After the one box of a refused entry, the command stopped, the keys the engineer types next go
 // to the box or cell that held the typo, in the active window, as they did before the command.
 TEST_F(PendingEntries, KeysGoBackToTheRefusedEntry) {
-    DesignEntry d = Brackish("acid");
-    d.Acid = 1;
-    d.PHMode = 1;
-    d.Target = "6.50";
-    EnterDesign(d);
+    EnterDesign(AcidDesign());
     const std::string base = dir.file("acid.hyx");
     // Focused as a click on it does, with the main window the active window.
     auto focus = [this](Form& form, QWidget* box) {

@@ -58,6 +58,14 @@ inline DesignEntry Brackish(const char* name = "brackish") {
     d.Ions = BrackishIons();
     return d;
 }
+// The brackish design dosed with sulfuric acid to a feed pH of 6.50, saved as "acid".
+inline DesignEntry AcidDesign() {
+    DesignEntry d = Brackish("acid");
+    d.Acid = 1;
+    d.PHMode = 1;
+    d.Target = "6.50";
+    return d;
+}
 // With the fluoride natural seawater holds: at 99 % no product is fit for its concentrate.
 inline std::map<int, std::string> FluoridedSeawaterIons() {
     std::map<int, std::string> ions = SeawaterIons();
