@@ -11,6 +11,7 @@
 #include "platform/core/number_text.h"
 
 #include <cmath>
+#include <optional>
 
 ScaleArray SatResult{};
 double ConcIonicStrength = 0;
@@ -48,6 +49,21 @@ DesignJudgement JudgeDesign(bool hasFeed, bool balanceDerated, const IonArray& c
     return j;
 }
 
+namespace {
+// A value above a bound with three decimals, or as many more as it takes for the text itself to
+// read above the bound (1.9104, not 1.91 beside a bound of 1.91); within the last digits of a
+// double, its exact shortest form.
+std::string BeyondBoundText(double value, double bound) {
+    if (!(value > bound) || !std::isfinite(value)) return FormatPattern(value, "#,##0.0##");
+    for (int decimals = 3; decimals <= 12; ++decimals) {
+        const std::string text = FormatPattern(value, "#,##0.0" + std::string(decimals - 1, '#'));
+        const std::optional<double> shown = ReadLocaleNumber(text);
+        if (shown && *shown > bound) return text;
+    }
+    return GeneralNumber(value);
+}
+} // namespace
+
 std::string CannotJudgeSentence(const DesignJudgement& j) {
     switch (j.Reason) {
     case NoJudgement::None:
@@ -58,7 +74,7 @@ std::string CannotJudgeSentence(const DesignJudgement& j) {
     case NoJudgement::BeyondCorrelations:
         return "The concentrate lies beyond the range of the scaling correlations: ionic "
                "strength " +
-               FormatPattern(j.ConcIonicStrength, "#,##0.0##") + ", bound " +
+               BeyondBoundText(j.ConcIonicStrength, MaxCorrelatedIonicStrength) + ", bound " +
                FormatPattern(MaxCorrelatedIonicStrength, "#0.0##") + ".";
     case NoJudgement::SaltsBeyondWater:
         return "The concentrate holds more salts than a litre of water weighs.";

@@ -196,6 +196,30 @@ TEST_F(DesignJudgementTest, ConcentrateAtTheBoundIsJudged) {
     EXPECT_EQ(JudgeDesign(true, false, at, 1e300, 1).Reason, NoJudgement::DoseBeyondKept);
 }
 
+// Just above the bound the cause gives the digits that show the concentrate is above it, not
+// "ionic strength 1.91, bound 1.91".
+TEST_F(DesignJudgementTest, CauseShowsTheStrengthAboveTheBound) {
+    const struct {
+        double I;
+        const char* shown;
+    } cases[] = {
+        {2.303, "2.303"},
+        {1.9104, "1.9104"},
+        {1.91049, "1.9105"},
+        {1.9100004, "1.9100004"},
+        {std::nextafter(1.91, 2.0), "1.9100000000000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        DesignJudgement j;
+        j.Reason = NoJudgement::BeyondCorrelations;
+        j.ConcIonicStrength = c.I;
+        EXPECT_EQ(CannotJudgeSentence(j), std::string("The concentrate lies beyond the range of "
+                                                      "the scaling correlations: ionic strength ") +
+                                              c.shown + ", bound 1.91.");
+    }
+}
+
 // The recovery search on seawater goes no further than the correlations reach: the coarse
 // steps stop at 65 % (ionic strength 1.98), the fine steps find 64 % (1.92) beyond the range
 // and leave the design at 63 % (1.87), judged and with its dose.
