@@ -3,6 +3,7 @@
 #include "core/water/carbonate.h"
 #include "core/water/streams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -30,8 +31,9 @@ double sulfateProduct(int cation, double cationMgL, double SO4) {
 
 double CalcBaSO4Saturation(double I, double Ba, double SO4) {
     if (!validStrength(I) || !finiteAll({Ba, SO4})) return 0;
+    const double x = I > BaSO4FitHeldFrom ? BaSO4FitHeldFrom : I;
     double ksp =
-        (3.872 * std::pow(I, 4) - 5.4453 * std::pow(I, 3) + 0.6729 * I * I + 8.263 * I + 0.1374) /
+        (3.872 * std::pow(x, 4) - 5.4453 * std::pow(x, 3) + 0.6729 * x * x + 8.263 * x + 0.1374) /
         1000000000;
     return finiteOrZero(sulfateProduct(IonBa, Ba, SO4) / ksp);
 }
@@ -44,13 +46,25 @@ double CalcCaSO4Saturation(double I, double Ca, double SO4) {
 
 double CalcSrSO4Saturation(double I, double Sr, double SO4) {
     if (!validStrength(I) || !finiteAll({Sr, SO4})) return 0;
+    auto lower = [](double x) {
+        return (152941 * std::pow(x, 4) - 51018 * std::pow(x, 3) + 3871.8 * x * x + 2216.3 * x +
+                25.318) *
+               0.00000001;
+    };
+    auto upper = [](double x) {
+        return (507.35 * std::pow(x, 3) - 2516.8 * x * x + 4396.6 * x - 177.1) * 0.00000001;
+    };
     double ksp;
-    if (I <= 0.3)
-        ksp = (152941 * std::pow(I, 4) - 51018 * std::pow(I, 3) + 3871.8 * I * I + 2216.3 * I +
-               25.318) *
-              0.00000001;
-    else
-        ksp = (507.35 * std::pow(I, 3) - 2516.8 * I * I + 4396.6 * I - 177.1) * 0.00000001;
+    if (I <= SrSO4LowerFitHeldFrom) {
+        ksp = lower(I);
+    } else if (I < SrSO4UpperFitFrom) {
+        // Below the upper fit all the way; the smaller of the two meets it without a step.
+        const double bridge =
+            lower(SrSO4LowerFitHeldFrom) * std::pow(I / SrSO4LowerFitHeldFrom, SrSO4BridgeExponent);
+        ksp = std::min(bridge, upper(I));
+    } else {
+        ksp = upper(I);
+    }
     return finiteOrZero(sulfateProduct(IonSr, Sr, SO4) / ksp);
 }
 

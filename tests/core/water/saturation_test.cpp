@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 // Expected values below were worked out independently from the formulas (python).
@@ -48,10 +49,73 @@ TEST_F(Saturation, SulfateSalts) {
     EXPECT_REL(CalcSrSO4Saturation(0.9, 30, 5000), 0.8441869776924997, 1e-6);
 }
 
-TEST_F(Saturation, StrontiumSulfateSwitchesCurveAbove0_3) {
-    // Up to and including 0.3 the quartic, just above it the cubic.
-    EXPECT_REL(CalcSrSO4Saturation(0.3, 10, 2000), 0.2640211458366643, 1e-6);
-    EXPECT_REL(CalcSrSO4Saturation(0.3000001, 10, 2000), 0.25576272230260666, 1e-6);
+// The lower strontium sulfate fit up to 0.2725, where it starts to grow faster than a brine;
+// from there a Ksp growing as I^1.5 until it meets the upper fit at 0.3589, which applies
+// beyond. No step at 0.3, where the upper fit's Ksp lay 3.2 % above the lower one's.
+TEST_F(Saturation, StrontiumSulfateBridgesItsTwoFits) {
+    struct Case {
+        double I, ratio;
+    };
+    const Case cases[] = {
+        {0.1, 0.9507027498848233},       // the lower fit, as before
+        {0.27, 0.33253324217914254},     // the lower fit, as before
+        {0.3, 0.28265414895464697},      // the bridge (the lower fit: 0.2640)
+        {0.3000001, 0.2826540076276314}, // the bridge (the upper fit: 0.2558)
+        {0.31, 0.26908823246513697},     // the bridge (the upper fit: 0.2478)
+        {0.35, 0.22430305061684302},     // the bridge (the upper fit: 0.2210)
+        {0.36, 0.21539809728388692},     // the upper fit, as before
+        {0.9, 0.11255826369233330},      // the upper fit, as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.I);
+        EXPECT_REL(CalcSrSO4Saturation(c.I, 10, 2000), c.ratio, 1e-9);
+    }
+}
+
+// The barium sulfate fit as it stands up to 1.3256, held at its value there beyond.
+TEST_F(Saturation, BariumSulfateFitIsHeldWhereItOutgrowsTheBrine) {
+    EXPECT_REL(CalcBaSO4Saturation(1.3, 0.05, 5000), 1.7053294927336569, 1e-9);
+    EXPECT_REL(CalcBaSO4Saturation(1.5, 0.05, 5000), 1.6413224995981472, 1e-9);
+    EXPECT_REL(CalcBaSO4Saturation(1.91, 0.05, 5000), 1.6413224995981472, 1e-9);
+}
+
+// A water concentrated k-fold has k times the ionic strength and k^2 times the ion product of
+// a salt of two ions (k^3 for calcium fluoride), and the Stiff-Davis index at a given pH sees
+// k times the calcium and the alkalinity. Over the whole range the correlations are judged in,
+// no reading of such a water falls as it concentrates.
+TEST_F(Saturation, AConcentratingWaterNeverReadsCleaner) {
+    const IonArray base = seawaterConcentrate();
+    const double I0 = CalcIonicStrength(base, 17);
+    struct Reading {
+        const char* name;
+        std::function<double(double k)> at; // the reading of the water concentrated k-fold
+    };
+    auto scaled = [&](double k) {
+        IonArray c = base;
+        for (double& v : c)
+            v *= k;
+        return c;
+    };
+    const Reading readings[] = {
+        {"BaSO4", [&](double k) { return CalcBaSO4Saturation(I0 * k, 0.05 * k, 5400 * k); }},
+        {"CaSO4", [&](double k) { return CalcCaSO4Saturation(I0 * k, 820 * k, 5400 * k); }},
+        {"SrSO4", [&](double k) { return CalcSrSO4Saturation(I0 * k, 16 * k, 5400 * k); }},
+        {"CaF2", [&](double k) { return CalcCaF2Saturation(I0 * k, 820 * k, 2 * k); }},
+        {"SDSI", [&](double k) { return CalcSDSI(scaled(k), 7.8, 25); }},
+    };
+    for (const Reading& r : readings) {
+        SCOPED_TRACE(r.name);
+        double previous = r.at(0.0005 / I0);
+        int falls = 0;
+        for (double I = 0.0005; I <= MaxCorrelatedIonicStrength; I += 0.0005) {
+            const double now = r.at(I / I0);
+            // Rounding may leave the last bits of a held reading a little apart.
+            if (now < previous - 1e-12 * std::fabs(previous) && falls++ < 3)
+                ADD_FAILURE() << "falls at I " << I << ": " << previous << " to " << now;
+            previous = now;
+        }
+        EXPECT_EQ(falls, 0);
+    }
 }
 
 TEST_F(Saturation, CalciumFluoride) {
