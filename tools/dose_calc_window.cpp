@@ -3,6 +3,7 @@
 #include "core/common/utilities.h"
 #include "core/design/day_tank.h"
 #include "core/design/design_state.h"
+#include "core/design/evaluation.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
 #include "core/water/chemicals.h"
@@ -73,21 +74,6 @@ int ProductCount() {
                     std::min<int>(ProductWorkCount, static_cast<int>(ProductWorkList.size()) - 1));
 }
 } // namespace
-
-int16_t PumpUnitFor(int16_t volumeUnit) {
-    switch (volumeUnit) {
-    case 1:
-        return 5; // Gal/hr
-    case 2:
-        return 13; // m3/hr
-    case 3:
-        return 7; // Bbl/hr
-    case 4:
-        return 15; // ml/min
-    default:
-        return 11; // Liter/hr
-    }
-}
 
 frmDoseCalc::frmDoseCalc() : Form(FormKind::TopLevel) {
     setWindowTitle("HYX-Dose and Calculator Utility");
@@ -233,6 +219,8 @@ frmDoseCalc::frmDoseCalc() : Form(FormKind::TopLevel) {
 // ---- window events -------------------------------------------------------------------------
 
 void frmDoseCalc::formLoad() {
+    // A new window shows its own first texts, none of them for a missing dose.
+    NoDesignDose = false;
     resizeTwips(FormWidth, FormHeight);
     moveTwips(FormLeft, FormTop);
 }
@@ -300,12 +288,16 @@ void frmDoseCalc::SelectedEntryValues(bool onClick) {
     if (e < 0) return;
     const ProjectData& p = Projects[0];
     const int n = ProductCount();
-    auto showDoses = [&](double d) {
+    // `stands`: d is a dose; a design the program cannot judge has none, and none is shown.
+    auto showDoses = [&](double d, bool stands) {
+        NoDesignDose = !stands;
+        if (!stands) d = 0;
         ShowValue(FeedPpm, d);
         ShowValue(ConcPpm, p.ConcFlow != 0 ? d * p.FeedFlow / p.ConcFlow : d);
     };
     if (e < n) {
-        if (p.ProductIndex > 0 && e == p.ProductIndex - 1) showDoses(p.FeedDose);
+        if (p.ProductIndex > 0 && e == p.ProductIndex - 1)
+            showDoses(p.FeedDose, DesignDoseStands(p));
         ShowValue(Active, ProductWorkList[e + 1].ActiveFraction);
         return;
     }
@@ -313,7 +305,7 @@ void frmDoseCalc::SelectedEntryValues(bool onClick) {
     if ((k == 1 || k == 2) && p.AcidChoice[k]) {
         double d = p.ChemDose[k];
         if (onClick && d <= 0) d = 1.0;
-        showDoses(d);
+        showDoses(d, true);
     }
     ShowValue(Active, Chemicals[k].Strength);
 }
@@ -361,13 +353,20 @@ void frmDoseCalc::LoadFormData() {
     lblVolume->setText(Q(GetUnitName(6, DoseVolumeUnit)));
     PumpFlowUnit = PumpUnitFor(DoseVolumeUnit);
 
-    // Boxes that keep their text from the last use unless it is no number.
-    if (!IsNumeric(EditPump->text())) EditPump->setText(Q(FormatPattern(1, "0.00")));
-    if (!IsNumeric(editTankDays->text())) editTankDays->setText(Q(FormatPattern(3, "0.0")));
-    if (!IsNumeric(editTankVolume->text())) editTankVolume->setText("72");
-    if (!IsNumeric(lblRawRate->text())) lblRawRate->setText(Q(FormatPattern(1, "0.00")));
-    if (!IsNumeric(editPPM->text())) editPPM->setText(Q(FormatPattern(1, "0.00")));
-    if (!IsNumeric(editConcPPM->text())) editConcPPM->setText(Q(FormatPattern(4, "0.00")));
+    // Boxes that keep their text from the last use unless it is no number; the window's own
+    // text for a missing dose is kept too, or a dose nobody worked out would take its place.
+    auto keeps = [this](int code) {
+        const std::string text = boxes_[code]->text().toStdString();
+        return IsNumeric(boxes_[code]->text()) ||
+               ShownExact(shown_[code], text, UnitOf(code)).has_value();
+    };
+    if (!keeps(Pump)) EditPump->setText(Q(FormatPattern(1, "0.00")));
+    if (!keeps(TankDays)) editTankDays->setText(Q(FormatPattern(3, "0.0")));
+    if (!keeps(TankVolume)) editTankVolume->setText("72");
+    if (!IsNumeric(lblRawRate->text()) && !RawRateMissing())
+        lblRawRate->setText(Q(FormatPattern(1, "0.00")));
+    if (!keeps(FeedPpm)) editPPM->setText(Q(FormatPattern(1, "0.00")));
+    if (!keeps(ConcPpm)) editConcPPM->setText(Q(FormatPattern(4, "0.00")));
     lblPumpRate->setText(Q("Pumping rate - " + GetUnitName(3, PumpFlowUnit)));
 
     // The tank stored in the design.
@@ -398,12 +397,17 @@ void frmDoseCalc::ReadFormData() {
         // The window's own text is the exact value it was written from, and both fractions are
         // always taken; a typed value only when it differs by more than the digits a box shows.
         double& value = Value(code);
-        if (const std::optional<double> x = BoxValue(code))
+        if (const std::optional<double> x = BoxValue(code)) {
             value = own || code == Active || code == DayActive ? *x : Changed(value, *x);
+            // A dose typed is the engineer's own, in place of the design's missing one.
+            if (!own && (code == FeedPpm || code == ConcPpm)) NoDesignDose = false;
+        }
     }
-    v.ProductPerDay =
-        Changed(v.ProductPerDay,
-                MassToInternal(ParseNumber(lblRawRate->text().toStdString()), DoseMassUnit));
+    // Without a dose there is no product a day to read.
+    if (!RawRateMissing())
+        v.ProductPerDay =
+            Changed(v.ProductPerDay,
+                    MassToInternal(ParseNumber(lblRawRate->text().toStdString()), DoseMassUnit));
 }
 
 void frmDoseCalc::RecalcFormData(int16_t code) {
@@ -423,7 +427,9 @@ void frmDoseCalc::ShowDoseValues() {
     const DoseValueSet& v = DoseValues;
     for (int code = 0; code < 8; ++code)
         ShowValue(code, Value(code));
-    lblRawRate->setText(Q(FormatNumber(MassFromInternal(v.ProductPerDay, DoseMassUnit))));
+    lblRawRate->setText(Q(NoDesignDose
+                              ? std::string(NoDoseText)
+                              : FormatNumber(MassFromInternal(v.ProductPerDay, DoseMassUnit))));
     const std::string mass = GetUnitName(5, DoseMassUnit);
     lblRawMassRate->setText(Q(mass + "/day"));
     lblDayChemHYX->setText(Q(FormatNumber(MassFromInternal(v.ChemMass, DoseMassUnit))));
@@ -459,6 +465,10 @@ double& frmDoseCalc::Value(int code) {
     }
 }
 
+bool frmDoseCalc::RawRateMissing() const {
+    return lblRawRate->text() == NoDoseText;
+}
+
 int16_t frmDoseCalc::UnitOf(int code) const {
     switch (code) {
     case Flow:
@@ -485,6 +495,9 @@ double frmDoseCalc::FromInternal(int code, double internal) const {
 }
 
 std::string frmDoseCalc::TextOf(int code, double internal) const {
+    // The doses and the rates that follow only from a dose.
+    if (NoDesignDose && (code == FeedPpm || code == ConcPpm || code == Pump || code == TankDays))
+        return NoDoseText;
     if (code == Active || code == DayActive) return Percent(internal);
     return FormatNumber(FromInternal(code, internal));
 }
@@ -632,8 +645,9 @@ void frmDoseCalc::cbScale_Click() {
 void frmDoseCalc::optMass_Click(int index) {
     if (UpdatingBoxes) return;
     const auto unit = static_cast<int16_t>(index);
-    lblRawRate->setText(Q(FormatNumber(
-        ConvertMass(ParseNumber(lblRawRate->text().toStdString()), DoseMassUnit, unit))));
+    if (!RawRateMissing())
+        lblRawRate->setText(Q(FormatNumber(
+            ConvertMass(ParseNumber(lblRawRate->text().toStdString()), DoseMassUnit, unit))));
     lblRawMassRate->setText(Q(GetUnitName(5, unit) + " /day"));
     DoseMassUnit = unit;
     lblDayChemHYX->setText(Q(FormatNumber(MassFromInternal(DoseValues.ChemMass, DoseMassUnit))));
@@ -669,7 +683,9 @@ void frmDoseCalc::resetData() {
         cbScale->setCurrentIndex(entry); // its click reloads the entry and recalculates
         return;
     }
-    ShowValue(FeedPpm, p.FeedDose != 0 ? p.FeedDose : 1.0);
+    // A design the program cannot judge has no dose: none is made up for it.
+    NoDesignDose = !DesignDoseStands(p);
+    ShowValue(FeedPpm, NoDesignDose ? 0 : p.FeedDose != 0 ? p.FeedDose : 1.0);
     RecalcFormData(FeedPpm);
 }
 

@@ -121,6 +121,8 @@ class frmDoseCalc : public Form {
     // message and the box shows its value again: nullopt.
     std::optional<double> BoxValue(int code);
     void Spin(int code, bool up);
+    // The product-a-day label says there is no dose (and holds no number to read).
+    bool RawRateMissing() const;
     // Doses and active fraction of the selected entry; onClick: a click, not an activation.
     void SelectedEntryValues(bool onClick);
     void ShowLabel1();
@@ -135,9 +137,6 @@ class frmDoseCalc : public Form {
     // What each box was last written with by the window.
     std::array<ShownValue, 8> shown_{};
 };
-
-// The pump's flow unit that goes with a volume unit.
-int16_t PumpUnitFor(int16_t volumeUnit);
 
 // Puts the calculator into the shell's hooks and the data windows that New and Open close.
 void InstallDoseCalc();

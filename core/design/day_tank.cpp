@@ -1,8 +1,14 @@
 #include "core/design/day_tank.h"
 
-#include "platform/core/message_service.h"
+#include "core/design/design_state.h"
+#include "core/design/evaluation.h"
+#include "core/design/product_work.h"
 #include "core/design/project.h"
+#include "core/water/units.h"
+#include "platform/core/fixed_text.h"
+#include "platform/core/message_service.h"
 
+#include <algorithm>
 #include <cmath>
 
 DoseValueSet DoseValues;
@@ -14,6 +20,7 @@ std::string DoseProductName;
 int16_t PumpFlowUnit = 0;
 int16_t DoseVolumeUnit = 0;
 int16_t DoseMassUnit = 0;
+bool NoDesignDose = false;
 
 namespace {
 constexpr double SecondsPerDay = 1440 * 60;
@@ -21,6 +28,7 @@ constexpr double GravityTolerance = 0.00001;
 // The iteration shrinks its error by (f/a)(1 - 1/g) a pass; past this many passes (a product
 // lighter than half of water) the fixed point is taken directly.
 constexpr int MaxGravityPasses = 200;
+constexpr double ProductGravity = 1.155; // a product without its own gravity
 
 void CalcProductPerDay(DoseValueSet& v) {
     v.ProductPerDay =
@@ -126,12 +134,14 @@ void UpdateDoseCalc(int16_t field) {
     CalcDayTank();
 }
 
-void CalcDayTank() {
-    DoseValueSet& v = DoseValues;
+namespace {
+// The tank make-up, pump rate and days of `v` for a product of gravity g; `solutionSG` is the
+// starting value of the solution's gravity and receives the one found. False (and no make-up)
+// without a fraction or a gravity.
+bool CalcDayTankOf(DoseValueSet& v, double g, double& solutionSG) {
     const double V = v.TankVolume;
     const double a = v.ActiveFraction;
     const double f = v.DayTankFraction;
-    const double g = DoseProductSG;
     // Without a fraction or a product gravity there is nothing to compute.
     if (!(a > 0 && f > 0 && g > 0)) {
         v.ChemVolume = 0;
@@ -139,7 +149,7 @@ void CalcDayTank() {
         v.WaterVolume = 0;
         v.PumpRate = 0;
         v.TankDays = 0;
-        return;
+        return false;
     }
 
     TankMakeUp m;
@@ -152,7 +162,7 @@ void CalcDayTank() {
         // No tank to make up; the solution's gravity, and with it the pump rate, still stand.
         m.Gravity = FixedPointGravity(a, f, g);
     } else {
-        double s = DayTankSG;
+        double s = solutionSG;
         double d = 1.0;
         int passes = 0;
         while (std::fabs(d) > GravityTolerance && passes < MaxGravityPasses) {
@@ -167,9 +177,82 @@ void CalcDayTank() {
     v.ChemVolume = m.Product;
     v.ChemMass = m.Active * 1000 / a;
     v.WaterVolume = m.Water;
-    DayTankSG = m.Gravity;
-    DayTankSGResult = m.Gravity;
+    solutionSG = m.Gravity;
 
     v.PumpRate = v.ProductPerDay * a / 1000 / f / 1440 / 60 / m.Gravity;
     v.TankDays = v.PumpRate == 0 ? 0 : V / (v.PumpRate * SecondsPerDay);
+    return true;
+}
+} // namespace
+
+void CalcDayTank() {
+    if (CalcDayTankOf(DoseValues, DoseProductSG, DayTankSG)) DayTankSGResult = DayTankSG;
+}
+
+int16_t PumpUnitFor(int16_t volumeUnit) {
+    switch (volumeUnit) {
+    case 1:
+        return 5; // Gal/hr
+    case 2:
+        return 13; // m3/hr
+    case 3:
+        return 7; // Bbl/hr
+    case 4:
+        return 15; // ml/min
+    default:
+        return 11; // Liter/hr
+    }
+}
+
+bool DesignDoseStands(const ProjectData& p) {
+    if (!CannotJudgeSentence(LastJudgement).empty()) return false;
+    const DesignJudgement record =
+        JudgeDesign(true, MassBalanceDerated, p.ConcIons, p.ConcDose, p.FeedDose);
+    return CannotJudgeSentence(record).empty();
+}
+
+DayTankSheet DoseCalcSheet() {
+    DayTankSheet sheet;
+    sheet.ProductName = DoseProductName;
+    sheet.Values = DoseValues;
+    sheet.HasDose = !NoDesignDose;
+    sheet.PumpFlowUnit = PumpFlowUnit;
+    sheet.VolumeUnit = DoseVolumeUnit;
+    sheet.MassUnit = DoseMassUnit;
+    return sheet;
+}
+
+DayTankSheet ProjectDayTankSheet(const ProjectData& p) {
+    DayTankSheet sheet;
+    // The units the calculator takes when it opens: the program's, the first row for one
+    // outside its tables.
+    sheet.MassUnit = MassUnit >= 0 && MassUnit < 4 ? MassUnit : 0;
+    sheet.VolumeUnit = VolumeUnit >= 0 && VolumeUnit < 5 ? VolumeUnit : 0;
+    sheet.PumpFlowUnit = PumpUnitFor(sheet.VolumeUnit);
+
+    DoseValueSet& v = sheet.Values;
+    v.Flow = p.FeedFlow;
+    double gravity = 0;
+    const int count = std::min<int>(ProductWorkCount, static_cast<int>(ProductWorkList.size()) - 1);
+    const bool product = p.ProductIndex > 0 && p.ProductIndex <= count;
+    if (product) {
+        const ProductWork& w = ProductWorkList[p.ProductIndex];
+        sheet.ProductName = Trim(w.Name);
+        v.ActiveFraction = w.ActiveFraction;
+        gravity = w.SpecificGravity > 0 ? w.SpecificGravity : ProductGravity;
+    }
+    // Without a product the design doses none.
+    sheet.HasDose = product && DesignDoseStands(p);
+    v.FeedPpm = sheet.HasDose ? p.FeedDose : 0;
+    double R = p.SysRecoveryPct / 100;
+    if (R == 0) R = 0.75;
+    if (R < 1) v.ConcPpm = v.FeedPpm / (1 - R);
+    CalcProductPerDay(v);
+
+    if (p.DayTanks[0].Volume > 0) v.TankVolume = p.DayTanks[0].Volume;
+    if (p.DayTanks[0].ActiveFraction > 0)
+        v.DayTankFraction = std::min(p.DayTanks[0].ActiveFraction, v.ActiveFraction);
+    double solution = gravity * v.DayTankFraction + (1 - v.DayTankFraction);
+    CalcDayTankOf(v, gravity, solution);
+    return sheet;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct ProjectData;
+
 struct DoseValueSet {
     double FeedPpm = 0;         // dose of the active substance in the feed, mg/l
     double ConcPpm = 0;         // the same referred to the concentrate, mg/l
@@ -34,6 +36,12 @@ extern std::string DoseProductName;
 extern int16_t PumpFlowUnit;
 extern int16_t DoseVolumeUnit;
 extern int16_t DoseMassUnit;
+// The calculator's feed dose stands for the dose of a design the program cannot judge, which
+// has none: the dose and what follows from it (product a day, pump rate, days) are no data.
+extern bool NoDesignDose;
+
+// The pump's flow unit that goes with a volume unit.
+int16_t PumpUnitFor(int16_t volumeUnit);
 
 // Which input the engineer changed.
 enum DoseInput : int16_t {
@@ -56,3 +64,25 @@ void UpdateDoseCalc(int16_t field);
 void CalcDayTank();
 // Tells the user and puts LastDoseValues back.
 void RestoreLastDoseValues();
+
+// Whether the design's feed dose in the record is a dose: a design the program cannot judge
+// keeps 0 for none. The record's own concentrate is judged too, so a project just opened and
+// not yet recalculated reads the same.
+bool DesignDoseStands(const ProjectData& p);
+
+// What the day-tank page prints: the product, the values in internal units, whether they hold
+// a dose, and the display units of the pump, the volumes and the masses.
+struct DayTankSheet {
+    std::string ProductName;
+    DoseValueSet Values;
+    bool HasDose = true;
+    int16_t PumpFlowUnit = 0;
+    int16_t VolumeUnit = 0;
+    int16_t MassUnit = 0;
+};
+// The calculator's values as they stand in this run, in its units (its own print).
+DayTankSheet DoseCalcSheet();
+// The project's day tank: the tank volume and day-tank fraction it stores, its design's
+// product, dose and flow, in the program's units; what the calculator works out when it is
+// opened on the project and nothing is typed. Changes none of the calculator's values.
+DayTankSheet ProjectDayTankSheet(const ProjectData& p);

@@ -1,12 +1,13 @@
 #include "core/report/report_pages.h"
 
 #include "core/common/app_paths.h"
+#include "core/common/utilities.h"
 #include "core/design/day_tank.h"
-#include "platform/core/fixed_text.h"
+#include "core/design/evaluation.h"
 #include "core/design/project.h"
 #include "core/report/report_lines.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
+#include "platform/core/fixed_text.h"
 
 #include <string_view>
 
@@ -20,8 +21,15 @@ std::string FileNameOnly(const std::string& path) {
 
 // A value row of the day-tank page: label in 58 columns, value in 10 (with a blank before its
 // unit, fitted when wider), unit in 12.
+void AddTextRow(std::string_view label, const std::string& value, std::string_view unit) {
+    AddLine(PadRight(label, 58) + PadRight(value, 10) + PadRight(unit, 12));
+}
 void AddValueRow(std::string_view label, double value, std::string_view unit) {
-    AddLine(PadRight(label, 58) + PadRight(FitNumber(value, 9), 10) + PadRight(unit, 12));
+    AddTextRow(label, FitNumber(value, 9), unit);
+}
+// A row whose value follows from the dose: no data where there is none.
+void AddDoseRow(bool hasDose, std::string_view label, double value, std::string_view unit) {
+    AddTextRow(label, hasDose ? FitNumber(value, 9) : NoDoseText, unit);
 }
 } // namespace
 
@@ -50,36 +58,38 @@ void AddPageHeader(const ReportContext& ctx) {
     if (firstPage) AddLine("Comments:    " + PadFixed(Trim(p.Comments), 65));
 }
 
-void AddDayTankPage(const ReportContext& ctx) {
-    const DoseValueSet& v = DoseValues;
+void AddDayTankPage(const ReportContext& ctx, const DayTankSheet& sheet) {
+    const DoseValueSet& v = sheet.Values;
+    const bool dose = sheet.HasDose;
+    const std::string& name = sheet.ProductName;
+    const std::string volume = GetUnitName(6, sheet.VolumeUnit);
+    const std::string mass = GetUnitName(5, sheet.MassUnit);
     AddLine("");
-    AddLine(DoseProductName);
+    AddLine(name);
     AddLine("Day Tank and Dosing Pump Design and Information");
     AddLine("");
     AddLine("Note: The dose and tank data is User input data.");
     AddLine("      It may not match the HYX Summary Data on Page 1.");
     AddLine("");
-    AddValueRow("Feed Dose: ", v.FeedPpm, "ppm");
-    AddValueRow("Concentrate Dose: ", v.ConcPpm, "ppm");
+    AddDoseRow(dose, "Feed Dose: ", v.FeedPpm, "ppm");
+    AddDoseRow(dose, "Concentrate Dose: ", v.ConcPpm, "ppm");
     AddValueRow("System Feed Flow: ", FlowFromInternal(v.Flow, FlowUnit), GetUnitName(3, FlowUnit));
-    AddValueRow(PadRight("Mass Flow of " + DoseProductName + ":", 55),
-                MassFromInternal(v.ProductPerDay, DoseMassUnit),
-                GetUnitName(5, DoseMassUnit) + "/day");
-    AddLine(PadRight(PadRight("% Active " + DoseProductName + ":", 55), 58) +
+    AddDoseRow(dose, PadRight("Mass Flow of " + name + ":", 55),
+               MassFromInternal(v.ProductPerDay, sheet.MassUnit), mass + "/day");
+    AddLine(PadRight(PadRight("% Active " + name + ":", 55), 58) +
             PadRight(FitPattern(v.ActiveFraction, "percent", 11), 12));
-    AddValueRow("Dose Pump Rate: ", FlowFromInternal(v.PumpRate, PumpFlowUnit),
-                GetUnitName(3, PumpFlowUnit));
-    AddValueRow("Day Tank Volume: ", VolumeFromInternal(v.TankVolume, DoseVolumeUnit),
-                GetUnitName(6, DoseVolumeUnit));
-    AddValueRow("Day Tank Volume: ", v.TankDays, "Days storage");
+    AddDoseRow(dose, "Dose Pump Rate: ", FlowFromInternal(v.PumpRate, sheet.PumpFlowUnit),
+               GetUnitName(3, sheet.PumpFlowUnit));
+    AddValueRow("Day Tank Volume: ", VolumeFromInternal(v.TankVolume, sheet.VolumeUnit), volume);
+    AddDoseRow(dose, "Day Tank Volume: ", v.TankDays, "Days storage");
     AddLine(PadRight("% Active in Day Tank  ", 58) +
             PadRight(FitPattern(v.DayTankFraction, "percent", 11), 12));
-    AddValueRow("Volume Water to Fill Day Tank:", VolumeFromInternal(v.WaterVolume, DoseVolumeUnit),
-                GetUnitName(6, DoseVolumeUnit));
-    AddValueRow("Mass Chemical to Fill Day Tank:", MassFromInternal(v.ChemMass, DoseMassUnit),
-                GetUnitName(5, DoseMassUnit));
+    AddValueRow("Volume Water to Fill Day Tank:",
+                VolumeFromInternal(v.WaterVolume, sheet.VolumeUnit), volume);
+    AddValueRow("Mass Chemical to Fill Day Tank:", MassFromInternal(v.ChemMass, sheet.MassUnit),
+                mass);
     AddValueRow("Volume Chemical to Fill Day Tank:",
-                VolumeFromInternal(v.ChemVolume, DoseVolumeUnit), GetUnitName(6, DoseVolumeUnit));
+                VolumeFromInternal(v.ChemVolume, sheet.VolumeUnit), volume);
     if (ctx.PrintOptions[0]) {
         AddLine("");
         AddLine("");
@@ -93,7 +103,7 @@ void BuildResultsText(const ReportContext& ctx) {
     ClearLines();
     AddPageHeader(ctx);
     AddResultsPage(ctx);
-    AddDayTankPage(ctx);
+    AddDayTankPage(ctx, ProjectDayTankSheet(Projects[0]));
 }
 
 void BuildPrintPages(const ReportContext& ctx, bool graphPageFollows) {
@@ -104,7 +114,7 @@ void BuildPrintPages(const ReportContext& ctx, bool graphPageFollows) {
         AddResultsPage(ctx);
         NewPage();
         AddPageHeader(ctx);
-        AddDayTankPage(ctx);
+        AddDayTankPage(ctx, ProjectDayTankSheet(Projects[0]));
         if (graphPageFollows) NewPage();
         return;
     }
@@ -115,14 +125,14 @@ void BuildPrintPages(const ReportContext& ctx, bool graphPageFollows) {
     }
     if (o[3]) {
         AddPageHeader(ctx);
-        AddDayTankPage(ctx);
+        AddDayTankPage(ctx, ProjectDayTankSheet(Projects[0]));
         if (o[2]) NewPage();
     }
 }
 
 void BuildDayTankPrint(const ReportContext& ctx) {
     ClearLines();
-    AddDayTankPage(ctx);
+    AddDayTankPage(ctx, DoseCalcSheet());
 }
 
 bool PrintIncludesGraphs(const ReportContext& ctx, bool graph0Drawn) {

@@ -3,6 +3,8 @@
 // summary page and the day-tank page, and the order in which a print or the results text
 // takes them. What the pages need from the program's windows and settings comes in a
 // ReportContext; the design itself is read from the calculation's records.
+#include "core/design/day_tank.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -26,9 +28,10 @@ struct ReportContext {
 
 // The header at the top of each page: 5 lines, 6 on page 1 (with the comments).
 void AddPageHeader(const ReportContext& ctx);
-// The day-tank and dosing-pump page from the dose calculator's values: 19 lines, followed by
-// the disclaimer when the full report is the chosen section.
-void AddDayTankPage(const ReportContext& ctx);
+// The day-tank and dosing-pump page of a sheet: 19 lines, followed by the disclaimer when the
+// full report is the chosen section. A sheet without a dose has no data in the rows that follow
+// from one.
+void AddDayTankPage(const ReportContext& ctx, const DayTankSheet& sheet);
 // The results summary page (49 to 53 lines: one more when the acid misses its target).
 // Changes nothing but the buffer.
 void AddResultsPage(const ReportContext& ctx);
@@ -43,14 +46,15 @@ struct ChemicalUsage {
 };
 ChemicalUsage CalcChemicalUsage();
 
-// The text of the results window: header, results page and day-tank page, no page breaks.
-// The buffer is cleared first.
+// The text of the results window: header, results page and the project's day-tank page, no
+// page breaks. The buffer is cleared first.
 void BuildResultsText(const ReportContext& ctx);
 // The text pages of a print in the order the chosen sections give, with their page breaks;
 // `graphPageFollows` is whether the first graph was drawn (a page break then ends the text).
 // The buffer is cleared first. The graph page itself is printed apart from the buffer.
 void BuildPrintPages(const ReportContext& ctx, bool graphPageFollows);
-// The day-tank page alone (the dose calculator's print), without header. Clears the buffer.
+// The day-tank page of the calculator's values alone (its own print), without header. Clears
+// the buffer.
 void BuildDayTankPrint(const ReportContext& ctx);
 // Whether a print includes the graph page: full report or graphs chosen, and graph 0 drawn.
 bool PrintIncludesGraphs(const ReportContext& ctx, bool graph0Drawn);

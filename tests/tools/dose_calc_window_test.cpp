@@ -3,6 +3,7 @@
 #include "core/common/utilities.h"
 #include "core/design/day_tank.h"
 #include "core/design/design_state.h"
+#include "core/design/evaluation.h"
 #include "core/design/project.h"
 #include "core/report/report_lines.h"
 #include "core/water/chemicals.h"
@@ -241,6 +242,46 @@ TEST_F(DoseCalcWindow, DesignWithoutProductOrFlow) {
 
 // The window's own first texts read as numbers under a comma locale too: no complaint on the
 // first opening, and the tank is 100.001, not 100001.
+// A design the program cannot judge has no dose: the calculator shows none where the dose and
+// the rates that follow from it stand, in every unit, and Reset makes none up; a dose the
+// engineer types or steps to is taken as any other.
+TEST_F(DoseCalcWindow, DesignThatCannotBeJudgedShowsNoDose) {
+    LastJudgement = DesignJudgement{NoJudgement::BeyondCorrelations, 2.76};
+    Projects[0].FeedDose = Projects[0].ConcDose = 0;
+    ScriptedMessages boxes;
+    frmDoseCalc& w = Open();
+    auto expectNone = [&](const char* when) {
+        for (QLineEdit* box : {w.editPPM, w.editConcPPM, w.EditPump, w.editTankDays})
+            EXPECT_EQ(Text(box), "No data") << when << ": " << box->objectName().toStdString();
+        EXPECT_EQ(Text(w.lblRawRate), "No data") << when;
+        EXPECT_EQ(DoseValues.FeedPpm, 0) << when;
+        EXPECT_EQ(DoseValues.ProductPerDay, 0) << when;
+    };
+    expectNone("opened");
+    // The tank's make-up needs no dose.
+    EXPECT_EQ(Text(w.lblDayChemHYX), "101.4");
+
+    w.optMass[1]->click();
+    w.optVolume[1]->click();
+    Leave(w.editPPM);
+    Leave(w.EditPump);
+    expectNone("units changed, boxes left");
+    w.cbScale->setCurrentIndex(0);
+    expectNone("another product");
+    w.cbScale->setCurrentIndex(2);
+    expectNone("the design's product again");
+
+    emit w.spinPPM->spinUp();
+    EXPECT_EQ(Text(w.editPPM), "0.2");
+    EXPECT_EQ(Text(w.editConcPPM), "0.8");
+    ExpectRel(DoseValues.ProductPerDay, 0.2 / 3 * ProductPerDay, "product a day");
+    EXPECT_NE(Text(w.EditPump), "No data");
+
+    w.btnReset->click();
+    expectNone("reset");
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
 TEST_F(DoseCalcWindow, FirstOpeningUnderACommaLocale) {
     LocaleGuard comma(',', '.');
     FlowUnit = 13; // the guard's start-up of the units chose the defaults

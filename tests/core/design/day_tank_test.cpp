@@ -1,6 +1,11 @@
 #include "core/design/day_tank.h"
 
+#include "core/design/design_state.h"
+#include "core/design/evaluation.h"
+#include "core/design/product_work.h"
 #include "core/design/project.h"
+#include "core/water/units.h"
+#include "tests/core/design/design_fixture.h"
 #include "tests/support/scripted_messages.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +262,144 @@ TEST_F(DayTank, LightProductStillSettles) {
     ExpectNear(DayTankSGResult, s, "fixed point");
     ExpectNear(DoseValues.ChemVolume, s * 0.6 / 0.3, "product volume");
     ExpectNear(DoseValues.WaterVolume, 1 - s * 0.6 / 0.3, "water volume");
+}
+
+namespace {
+// The day tank a project stores, worked out from its design alone.
+class ProjectDayTank : public testing::Test {
+  protected:
+    void SetUp() override {
+        design_fixture::FreshDesign();
+        ProductWork& product = ProductWorkList[1];
+        product.Name = " Fenwick X ";
+        product.ActiveFraction = 1.0;
+        product.SpecificGravity = 1.155;
+        ProjectData& p = Projects[0];
+        p.ProductIndex = 1;
+        p.FeedDose = 3;
+        p.FeedFlow = 0.01;
+        p.SysRecoveryPct = 75;
+        p.DayTanks[0].Volume = 1;
+        p.DayTanks[0].ActiveFraction = 0.1;
+        VolumeUnit = 2; // m^3
+        MassUnit = 0;   // kg
+        // The calculator's values of this run, which the project's tank never reads or changes.
+        DoseValues = DoseValueSet{};
+        DoseValues.FeedPpm = 7;
+        DoseValues.TankVolume = 5;
+        session = DoseValues;
+        DayTankSG = 1.3;
+        NoDesignDose = false;
+    }
+    void TearDown() override { InitUnits(); }
+    DoseValueSet session;
+};
+
+// A concentrate past the range of the scaling correlations: ionic strength about 2.2.
+IonArray BrineBeyondTheCorrelations() {
+    IonArray ions{};
+    ions[IonNa] = 50000;
+    ions[IonCl] = 77000;
+    return ions;
+}
+} // namespace
+
+// The worked design above, from the record: the same values the calculator gives.
+TEST_F(ProjectDayTank, WorkedOutFromTheRecord) {
+    const DayTankSheet sheet = ProjectDayTankSheet(Projects[0]);
+    const DoseValueSet& v = sheet.Values;
+    EXPECT_EQ(sheet.ProductName, "Fenwick X");
+    EXPECT_TRUE(sheet.HasDose);
+    EXPECT_EQ(sheet.VolumeUnit, 2);
+    EXPECT_EQ(sheet.MassUnit, 0);
+    EXPECT_EQ(sheet.PumpFlowUnit, 13); // m3/hr with m^3
+    ExpectNear(v.FeedPpm, 3, "feed dose");
+    ExpectNear(v.ConcPpm, 12, "concentrate dose at 75 %");
+    ExpectNear(v.Flow, 0.01, "flow");
+    ExpectNear(v.ProductPerDay, WorkedProductPerDay, "product a day");
+    ExpectNear(v.TankVolume, 1, "tank");
+    ExpectNear(v.DayTankFraction, 0.1, "day-tank fraction");
+    EXPECT_NEAR(v.ChemMass, WorkedGravity * 100, 1e-3) << "product in the tank, kg";
+    EXPECT_NEAR(v.ChemVolume, WorkedGravity * 0.1 / 1.155, 1e-6) << "product volume";
+    EXPECT_NEAR(v.WaterVolume, 1 - WorkedGravity * 0.1 / 1.155, 1e-6) << "water";
+    // 2.592 kg a day of product is 25.92 kg of solution, 25.92 / 1013.6 m3 a day.
+    const double pumpPerDay = WorkedProductPerDay / 0.1 / 1000 / WorkedGravity;
+    EXPECT_NEAR(v.PumpRate * 86400, pumpPerDay, pumpPerDay * 1e-5) << "pump";
+    EXPECT_NEAR(v.TankDays, 1 / pumpPerDay, 1e-5 / pumpPerDay) << "days";
+    EXPECT_EQ(DoseValues, session);
+    EXPECT_EQ(DayTankSG, 1.3);
+}
+
+TEST_F(ProjectDayTank, WhatTheRecordLacksIsNotMadeUp) {
+    struct Case {
+        const char* name;
+        void (*change)();
+        bool hasDose;
+        const char* product;
+        double fraction, water;
+    };
+    const double water = 1 - WorkedGravity * 0.1 / 1.155;
+    const Case cases[] = {
+        {"judged", [] {}, true, "Fenwick X", 0.1, water},
+        {"cannot be judged",
+         [] {
+             LastJudgement.Reason = NoJudgement::BeyondCorrelations;
+             Projects[0].FeedDose = 0;
+         },
+         false, "Fenwick X", 0.1, water},
+        {"opened, not yet recalculated, past the correlations",
+         [] {
+             LastJudgement = DesignJudgement{NoJudgement::NoFeed};
+             Projects[0].ConcIons = BrineBeyondTheCorrelations();
+             Projects[0].FeedDose = 0;
+         },
+         false, "Fenwick X", 0.1, water},
+        {"no product", [] { Projects[0].ProductIndex = 0; }, false, "", 0, 0},
+        {"product gone from the list", [] { Projects[0].ProductIndex = 4; }, false, "", 0, 0},
+        // A stored fraction above the product's own is the product undiluted.
+        {"day tank above the product",
+         [] {
+             ProductWorkList[1].ActiveFraction = 0.5;
+             Projects[0].DayTanks[0].ActiveFraction = 0.8;
+         },
+         true, "Fenwick X", 0.5, 0},
+        {"no tank stored", [] { Projects[0].DayTanks[0] = DayTankInfo{}; }, true, "Fenwick X", 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.change();
+        const DayTankSheet sheet = ProjectDayTankSheet(Projects[0]);
+        const DoseValueSet& v = sheet.Values;
+        EXPECT_EQ(sheet.HasDose, c.hasDose);
+        EXPECT_EQ(sheet.ProductName, c.product);
+        EXPECT_NEAR(v.DayTankFraction, c.fraction, 1e-12);
+        EXPECT_NEAR(v.WaterVolume, c.water, 1e-6);
+        if (!c.hasDose) {
+            EXPECT_EQ(v.FeedPpm, 0);
+            EXPECT_EQ(v.ProductPerDay, 0);
+            EXPECT_EQ(v.PumpRate, 0);
+            EXPECT_EQ(v.TankDays, 0);
+        }
+        EXPECT_TRUE(std::isfinite(v.PumpRate) && std::isfinite(v.TankDays));
+        EXPECT_EQ(DoseValues, session);
+    }
+}
+
+// The program's units, as the calculator takes them when it opens; a row outside the
+// calculator's options takes the first.
+TEST_F(ProjectDayTank, InTheProgramsUnits) {
+    struct Case {
+        int16_t volume, mass, pump;
+    };
+    for (const Case& c :
+         {Case{0, 1, 11}, Case{1, 3, 5}, Case{3, 2, 7}, Case{4, 0, 15}, Case{7, 9, 11}}) {
+        VolumeUnit = c.volume;
+        MassUnit = c.mass;
+        const DayTankSheet sheet = ProjectDayTankSheet(Projects[0]);
+        EXPECT_EQ(sheet.VolumeUnit, c.volume < 5 ? c.volume : 0) << c.volume;
+        EXPECT_EQ(sheet.MassUnit, c.mass < 4 ? c.mass : 0) << c.mass;
+        EXPECT_EQ(sheet.PumpFlowUnit, c.pump) << c.volume;
+    }
 }

@@ -120,7 +120,7 @@ TEST_F(ReportPages, HeaderFileNamesAndLongTexts) {
 
 TEST_F(ReportPages, DayTankPageNeverOpened) {
     ctx.PrintOptions = {false, false, false, true};
-    AddDayTankPage(ctx);
+    AddDayTankPage(ctx, DoseCalcSheet());
     const std::string zero = "0.0" + Sp(7);
     const std::vector<std::string> expected = {
         Sp(80),
@@ -165,7 +165,7 @@ TEST_F(ReportPages, DayTankPageValuesInTheirUnitsAndDisclaimer) {
     PumpFlowUnit = 12;  // m3/sec
     DoseVolumeUnit = 0; // liter
     DoseMassUnit = 1;   // lb
-    AddDayTankPage(ctx);
+    AddDayTankPage(ctx, DoseCalcSheet());
     ASSERT_EQ(ReportLineCount, 22 + 2);
     const std::vector<std::string> lines = Written();
     EXPECT_EQ(lines[1], PadRight(DoseProductName, 80));
@@ -193,8 +193,72 @@ TEST_F(ReportPages, DayTankPageValuesInTheirUnitsAndDisclaimer) {
 // A value wider than its 10 columns is shown whole in scientific form before its unit.
 TEST_F(ReportPages, DayTankValueWiderThanItsColumn) {
     DoseValues.FeedPpm = 123456789012.0; // "123,456,789,012.0"
-    AddDayTankPage(ctx);
+    AddDayTankPage(ctx, DoseCalcSheet());
     EXPECT_EQ(Written()[7], PadRight("Feed Dose: ", 58) + "1.235E+11" + Sp(1) + "ppm" + Sp(9));
+}
+
+// A sheet without a dose: every row that follows from one says so; the tank rows stand.
+TEST_F(ReportPages, DayTankPageWithoutADose) {
+    ctx.PrintOptions = {false, false, false, true};
+    DayTankSheet sheet;
+    sheet.ProductName = "Fenwick X";
+    sheet.HasDose = false;
+    sheet.Values.Flow = 0.01;
+    sheet.Values.ActiveFraction = 1;
+    sheet.Values.TankVolume = 0.5;
+    sheet.Values.DayTankFraction = 0.1;
+    sheet.Values.WaterVolume = 0.45;
+    sheet.VolumeUnit = 0;
+    sheet.PumpFlowUnit = 11;
+    AddDayTankPage(ctx, sheet);
+    const std::vector<std::string> lines = Written();
+    ASSERT_EQ(lines.size(), 19u);
+    const std::string none = "No data" + Sp(3);
+    EXPECT_EQ(lines[7], "Feed Dose: " + Sp(47) + none + "ppm" + Sp(9));
+    EXPECT_EQ(lines[8], "Concentrate Dose: " + Sp(40) + none + "ppm" + Sp(9));
+    EXPECT_EQ(lines[9].substr(58), "36.0" + Sp(6) + "m3/hr" + Sp(7));
+    EXPECT_EQ(lines[10], PadRight("Mass Flow of Fenwick X:", 58) + none + "kg/day" + Sp(6));
+    EXPECT_EQ(lines[12], "Dose Pump Rate: " + Sp(42) + none + "Liter/hr" + Sp(4));
+    EXPECT_EQ(lines[13].substr(58), "500.0" + Sp(5) + "liter" + Sp(7));
+    EXPECT_EQ(lines[14], "Day Tank Volume: " + Sp(41) + none + "Days storage");
+    EXPECT_EQ(lines[15].substr(58), "10.00%" + Sp(16));
+    EXPECT_EQ(lines[16].substr(58), "450.0" + Sp(5) + "liter" + Sp(7));
+}
+
+// The results text and a print take the project's day tank, not the calculator's values of
+// this run.
+TEST_F(ReportPages, ReportTakesTheProjectsDayTank) {
+    DoseProductName = "Another";
+    DoseValues.FeedPpm = 9;
+    DoseValues.TankVolume = 0.5;
+    DoseVolumeUnit = 0;
+    VolumeUnit = 1; // Gal
+    Projects[0].ProductIndex = 1;
+    Projects[0].FeedDose = 2.5;
+    Projects[0].DayTanks[0].Volume = 50 * 0.003785;
+    Projects[0].DayTanks[0].ActiveFraction = 0.2;
+    ProductWorkList[1].ActiveFraction = 1;
+    auto page = [] {
+        std::vector<std::string> rows;
+        for (const std::string& line : Written())
+            if (line.rfind("Feed Dose:", 0) == 0 || line.rfind("Day Tank Volume:", 0) == 0)
+                rows.push_back(line.substr(58));
+        return rows;
+    };
+    const std::vector<std::string> project = {"2.5" + Sp(7) + "ppm" + Sp(9),
+                                              "50.0" + Sp(6) + "Gal" + Sp(9)};
+    ctx.PrintOptions = {false, true, false, true};
+    BuildResultsText(ctx);
+    EXPECT_EQ(page().at(0), project[0]);
+    EXPECT_EQ(page().at(1), project[1]);
+    BuildPrintPages(ctx, false);
+    EXPECT_EQ(page().at(0), project[0]);
+    EXPECT_EQ(page().at(1), project[1]);
+    // The calculator's own print is its values.
+    BuildDayTankPrint(ctx);
+    EXPECT_EQ(page().at(0), "9.0" + Sp(7) + "ppm" + Sp(9));
+    EXPECT_EQ(page().at(1), "500.0" + Sp(5) + "liter" + Sp(7));
+    InitUnits();
 }
 
 // Which pages a print or the results text takes, in order; "P" page header, "R" results
