@@ -156,12 +156,13 @@ class UnjudgedSeawater : public SavedDesign {
     }
 };
 
-// Pixels of the colour the chart's own warnings are written in.
-int WarningTextPixels(const QImage& image) {
+// Pixels of the colour the chart's own warnings are written in, in the upper third of the plot
+// (where the quick view says it cannot judge; the out-of-date notice stands in the middle).
+int WarningTextPixels(const QImage& image, const QRectF& plot) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     int n = 0;
-    for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x) {
+    for (int y = qCeil(plot.top()); y < plot.top() + plot.height() / 3; ++y)
+        for (int x = qCeil(plot.left()); x < qFloor(plot.right()); ++x) {
             const QColor c = rgb.pixelColor(x, y);
             n += std::abs(c.red() - 200) + c.green() + c.blue() < 40;
         }
@@ -273,16 +274,18 @@ TEST_F(UnjudgedSeawater, QuickViewSaysItCannotJudgeTheDesign) {
         const QRectF plot = view->mapFromScene(graph_charts::Chart(0)->mapToScene(
                                                    graph_charts::Chart(0)->plotArea()))
                                 .boundingRect();
+        // As the report prints it: the chart painted on the page.
+        const QRectF printedPlot(0, 0, 1600, 1200);
         QImage paper(1600, 1200, QImage::Format_RGB32);
         paper.fill(Qt::white);
         {
             QPainter painter(&paper);
-            graph_charts::PaintChart(0, painter, QRectF(0, 0, 1600, 1200));
+            graph_charts::PaintChart(0, painter, printedPlot);
         }
         if (judged) {
             EXPECT_FALSE(graph_charts::LabelShown(0, 1));
             EXPECT_GT(BarPixels(screen, plot), 200);
-            EXPECT_EQ(WarningTextPixels(screen), 0);
+            EXPECT_EQ(WarningTextPixels(screen, plot), 0);
             continue;
         }
         EXPECT_TRUE(graph_charts::LabelShown(0, 1));
@@ -294,8 +297,8 @@ TEST_F(UnjudgedSeawater, QuickViewSaysItCannotJudgeTheDesign) {
         for (double h : graph_charts::QuickViewHeights(2))
             EXPECT_EQ(h, 0);
         // The text is drawn, on the screen and on paper, and inside the plot.
-        EXPECT_GT(WarningTextPixels(screen), 150);
-        EXPECT_GT(WarningTextPixels(paper), 150);
+        EXPECT_GT(WarningTextPixels(screen, plot), 150);
+        EXPECT_GT(WarningTextPixels(paper, printedPlot), 150);
         QChart* chart = graph_charts::Chart(0);
         const QRectF plotInScene = chart->mapToScene(chart->plotArea()).boundingRect();
         int found = 0;
