@@ -49,7 +49,8 @@ struct ChartParts {
     QValueAxis* x = nullptr;
     QValueAxis* y = nullptr;
     QValueAxis* y2 = nullptr;
-    QString yTitle; // chart 0's Y-axis title as set (shown in lines that fit the plot)
+    QString yTitle;    // chart 0's Y-axis title as set (shown in lines that fit the plot)
+    QString notJudged; // chart 0: why the program cannot judge the design (label 1, in lines)
     std::array<QGraphicsSimpleTextItem*, LabelCount> labels{};
     std::array<bool, LabelCount> shown{};
     int warningPoint = 1;
@@ -123,6 +124,24 @@ QString TitleLines(const QString& title, const QFont& font, double room) {
     return lines.join("<br>");
 }
 
+// A text in lines between words, each no wider than `room`.
+QString WrappedLines(const QString& text, const QFont& font, double room) {
+    const QFontMetricsF metrics(font);
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join('\n');
+}
+
 void FitYTitle(ChartParts& c) {
     if (c.yTitle.isEmpty()) return;
     // The room the chart gives a vertical title, less the margins of its text.
@@ -146,6 +165,10 @@ void Place(ChartParts& c) {
         item->setVisible(c.shown[label - 1] && !item->text().isEmpty());
     };
     QGraphicsSimpleTextItem* l1 = c.labels[0];
+    if (!c.notJudged.isEmpty()) {
+        const QString lines = WrappedLines(c.notJudged, l1->font(), plot.width() - 16);
+        if (lines != l1->text()) l1->setText(lines);
+    }
     place(1, QPointF(plot.center().x() - l1->boundingRect().width() / 2, plot.top() + 4));
     place(2, QPointF(8, size.height() - c.labels[1]->boundingRect().height() - 4));
     QPointF mark = plot.center();
@@ -263,9 +286,10 @@ std::unique_ptr<ChartParts> Build(int k) {
     };
     for (int l = 0; l < LabelCount; ++l) {
         auto* item = new QGraphicsSimpleTextItem(designed[k][l], chart);
-        item->setFont(TextFont(l == 3 ? 10 : 9, l == 3 || l == 2));
-        if (l == 3) item->setBrush(QColor(200, 0, 0));
-        if (l == 2) item->setBrush(QColor(200, 0, 0));
+        // Chart 0's label 1 says the design cannot be judged: as plain to see as a warning.
+        const bool notJudged = k == 0 && l == 0;
+        item->setFont(TextFont(l == 3 || notJudged ? 10 : 9, l == 3 || l == 2 || notJudged));
+        if (l == 3 || l == 2 || notJudged) item->setBrush(QColor(200, 0, 0));
         item->setZValue(10);
         c->labels[l] = item;
         c->shown[l] = l == 1; // the identification line shows from the start
@@ -400,7 +424,9 @@ void ShowQuickView(const QuickViewData& q) {
     c.yTitle = QString::fromStdString(q.AxisTitle);
     FitYTitle(c);
     c.withSet->setLabel(QString::fromStdString(q.SeriesLabel));
-    c.shown[0] = false;
+    c.notJudged = QString::fromStdString(q.NotJudged);
+    c.labels[0]->setText(c.notJudged);
+    c.shown[0] = !c.notJudged.isEmpty();
     Relayout(c);
 }
 

@@ -27,7 +27,8 @@ QChart* Chart(int k);
 QGraphicsScene* Scene(int k);
 
 // Chart labels, numbered 1 to 4 as the graphs use them: 1 the design lies outside the
-// plotted range, 2 identification line, 3 warning mark, 4 out-of-date notice.
+// plotted range (chart 0: the program cannot judge the design), 2 identification line,
+// 3 warning mark, 4 out-of-date notice.
 void SetLabelShown(int k, int label, bool shown);
 bool LabelShown(int k, int label);
 void SetLabelText(int k, int label, const QString& text);

@@ -54,6 +54,23 @@ VerdictLabel NotRated(VC background) {
 }
 } // namespace
 
+bool ConcentrateSaturationsKnown(const DesignJudgement& j) {
+    return j.Reason == NoJudgement::None || j.Reason == NoJudgement::NoFeed ||
+           j.Reason == NoJudgement::DoseBeyondKept;
+}
+
+bool AcidDoseNotJudged(const ProjectData& p, const DesignJudgement& j) {
+    int acid = 0;
+    while (acid < 3 && !p.AcidChoice[acid])
+        ++acid;
+    int mode = 0;
+    while (mode < 4 && !p.PHControlMode[mode])
+        ++mode;
+    // No acid (none chosen counts as none), or a feed pH the engineer set: no concentrate in it.
+    if (acid == 0 || acid == 3 || mode == 1) return false;
+    return !ConcentrateSaturationsKnown(j);
+}
+
 ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
     ConcVerdict v;
     v.RecoveryCaption = FormatPattern(in.SysRecoveryPct / 100, "percent");
@@ -74,6 +91,7 @@ ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
     v.IonicStrengthCaption = "Ionic Strength = " + FitPattern(I, "#0.0##", 10);
     v.SDSIJudged = JudgedBySDSI(I);
 
+    const bool known = ConcentrateSaturationsKnown(in.Judgement);
     // Ratios over 1 warn; a species whose limit is not rated gives no ratio and no warning.
     auto judge = [&](int k, double s, bool indexValue, bool judged, VC background) {
         v.SatResult[k] = s;
@@ -88,6 +106,9 @@ ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in) {
         v.Species[k][1] =
             rated ? Judged(FitPattern(q, "##0.0%", SpeciesCaptionChars), v.WarnFlags[k], background)
                   : NotRated(background);
+        // A concentrate whose saturations are not known shows none: "No data" in both columns,
+        // as for the dose, never a value of the correlations beyond their range as if it were.
+        if (!known) v.Species[k][0] = v.Species[k][1] = {NoDoseText, VC::Blue, background};
     };
     judge(ScaleBaSO4, CalcBaSO4Saturation(I, c[IonBa], c[IonSO4]), false, true, VC::PaleYellow);
     judge(ScaleCaF2, CalcCaF2Saturation(I, c[IonCa], c[IonF]), false, true, VC::PaleYellow);

@@ -3,6 +3,7 @@
 // the product's limits, the warnings and their sentence, and the captions and colours of the
 // concentrate window's saturation panel. Computed once as data, then displayed.
 #include "core/design/evaluation.h"
+#include "core/design/project.h"
 
 #include <array>
 #include <cstdint>
@@ -38,10 +39,10 @@ struct ConcVerdictInput {
     bool FlowsDefined = false;
     bool ProductOK = false;
     std::string ProductName;
-    double ConcDose = 0; // mg/L, of the project record
-    double FeedDose = 0; // mg/L, of the project record
+    double ConcDose = 0;       // mg/L, of the project record
+    double FeedDose = 0;       // mg/L, of the project record
     DesignJudgement Judgement; // of the last product evaluation
-    ScaleArray Limits{}; // the selected product's
+    ScaleArray Limits{};       // the selected product's
     double RawFeedTemperature = 0;
     double ConcPH = 0;
     IonArray ConcIons{};
@@ -64,6 +65,19 @@ struct ConcVerdict {
     std::array<std::array<VerdictLabel, 2>, ScaleFe + 1> Species{};
     VerdictLabel Warnings;
 };
+
+// Whether the concentrate's saturation values mean anything for a design: not where the
+// concentrate is no solution of the balance, lies beyond the range of the scaling correlations
+// or holds more than its water. The concentrate window, the report and the quick view then leave
+// out what the correlations give for it; the raw and treated feed's values stay.
+bool ConcentrateSaturationsKnown(const DesignJudgement& j);
+
+// An acid dose set by the concentrate (its pH or LSI: every pH-control mode but a set feed pH)
+// of a design whose concentrate saturations are not known was worked out from values beyond the
+// correlations: the report and the product window say so beside it.
+bool AcidDoseNotJudged(const ProjectData& p, const DesignJudgement& j);
+constexpr const char* AcidNotJudgedCaption = "Acid dose NOT judged:";
+constexpr const char* AcidNotJudgedSentence = "the concentrate it was set by cannot be judged.";
 
 // The verdict, pure.
 ConcVerdict ComputeConcVerdict(const ConcVerdictInput& in);

@@ -106,6 +106,17 @@ QuickViewData ComputeQuickView(int16_t productIndex) {
     GraphBarValues with{}, without{};
     CalcGraph_0_Values(productIndex, with, without);
     QuickViewData q;
+    // Bars from the correlations beyond their range would read as a verdict: none is drawn,
+    // and the chart says why.
+    if (!ConcentrateSaturationsKnown(LastJudgement)) {
+        with.fill(0);
+        without.fill(0);
+    }
+    if (!LastJudgement.Judged()) {
+        const std::string why = CannotJudgeSentence(LastJudgement);
+        q.NotJudged = std::string(QuickViewNotJudgedText) + " " +
+                      (why.empty() ? std::string("No feedwater applied yet.") : why);
+    }
     double m = 0;
     for (int b = 0; b < QuickViewBars; ++b) {
         q.With[b] = std::min(with[b], BarCap) * 100;

@@ -45,13 +45,17 @@ void CalcGraph_0_Values(int16_t productIndex, GraphBarValues& with, GraphBarValu
 
 // What the quick view shows: bar heights in percent (capped at 200), the Y axes' end (the
 // highest bar of either series, at least 100), the Y-axis title and the product series' legend.
+// For a design the program cannot judge, NotJudged says so on the chart, and where the
+// concentrate's saturations are not known (ConcentrateSaturationsKnown) no bar is drawn.
 struct QuickViewData {
     std::array<double, QuickViewBars> With{};
     std::array<double, QuickViewBars> Without{};
     double AxisMax = 100;
     std::string AxisTitle;
     std::string SeriesLabel;
+    std::string NotJudged; // "" for a design the program judges
 };
+constexpr const char* QuickViewNotJudgedText = "The program cannot judge this design.";
 QuickViewData ComputeQuickView(int16_t productIndex);
 
 // The identification line under every chart: "ID: <project name>   Date = <date>".

@@ -1,6 +1,7 @@
 #include "core/design/product_selection.h"
 
 #include "core/common/utilities.h"
+#include "core/design/conc_results.h"
 #include "core/design/evaluation.h"
 #include "core/water/units.h"
 #include "platform/core/fixed_text.h"
@@ -172,6 +173,8 @@ ProductStatus ComputeProductStatus(const ProductStatusInput& in) {
                      "\r\n" + "Feed Flow: " + flowText;
         out.WarningsVisible = true;
     }
+    if (AcidDoseNotJudged(p, in.Judgement))
+        out.Status += "\r\n" + std::string(AcidNotJudgedCaption) + " " + AcidNotJudgedSentence;
     if (!in.AcidNote.empty()) out.Status += "\r\n" + in.AcidNote;
     return out;
 }

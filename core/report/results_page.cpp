@@ -1,20 +1,20 @@
 // The results summary page of the report and the usage figures it shows.
-#include "core/water/carbonate.h"
-#include "core/water/chemicals.h"
+#include "core/common/utilities.h"
 #include "core/design/conc_results.h"
 #include "core/design/design_calc.h"
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
-#include "platform/core/fixed_text.h"
-#include "core/water/ions.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
 #include "core/report/report_lines.h"
 #include "core/report/report_pages.h"
+#include "core/water/carbonate.h"
+#include "core/water/chemicals.h"
+#include "core/water/ions.h"
 #include "core/water/saturation.h"
 #include "core/water/streams.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
+#include "platform/core/fixed_text.h"
 
 #include <string>
 #include <vector>
@@ -107,11 +107,14 @@ std::vector<std::string> WrapWords(const std::string& text, size_t width) {
     return lines;
 }
 
+// A concentrate whose saturations are not known (ConcentrateSaturationsKnown) gives "No data" in
+// its two columns and no bold: the feed's columns stay.
 void AddSaturationRow(const char* label, double raw, double treated, double conc, int k,
-                      const char* pattern) {
-    AddLine(PadRight(label, 9) + R(raw, pattern, 14) + R(treated, pattern, 14) +
-                R(conc, pattern, 14) + R(SatRatio[k], "percent", 14),
-            SatRatio[k] > 1.0);
+                      const char* pattern, bool concKnown) {
+    const std::string concColumns = concKnown ? R(conc, pattern, 14) + R(SatRatio[k], "percent", 14)
+                                              : PadLeft(NoDoseText, 14) + PadLeft(NoDoseText, 14);
+    AddLine(PadRight(label, 9) + R(raw, pattern, 14) + R(treated, pattern, 14) + concColumns,
+            concKnown && SatRatio[k] > 1.0);
 }
 } // namespace
 
@@ -202,6 +205,9 @@ void AddResultsPage(const ReportContext& ctx) {
                 R(p.ChemDose[acid], "#,##0.0", 22, " ppm - Feed"));
         AddLine(PadRight("pH Control Method: ", 28) + PadRight(phSentence, 40) +
                 R(phValue, "##0.0#", 12));
+        // An acid dose set by a concentrate the program cannot judge is not reported as sound.
+        if (AcidDoseNotJudged(p, LastJudgement))
+            AddLine(PadRight(AcidNotJudgedCaption, 28) + PadRight(AcidNotJudgedSentence, 52), true);
         // A target the acid cannot reach is not reported as met.
         if (AcidTargetMissed(LastAcidControl))
             AddLine(PadRight(AcidStopCaption, 28) + PadRight(AcidStopSentence, 40) +
@@ -284,24 +290,25 @@ void AddResultsPage(const ReportContext& ctx) {
             true, false, true);
     const int raw = RawFeedStream;
     const int treated = TreatedFeedStream;
+    const bool known = ConcentrateSaturationsKnown(LastJudgement);
     if (!JudgedBySDSI(concIonicStrength))
         AddSaturationRow("LSI", GetStreamLSI(raw), GetStreamLSI(treated), SatResult[ScaleLSI],
-                         ScaleLSI, "#0.000");
+                         ScaleLSI, "#0.000", known);
     else
         AddSaturationRow("SDSI", GetStreamSDSI(raw), GetStreamSDSI(treated), SatResult[ScaleSDSI],
-                         ScaleSDSI, "#0.000");
+                         ScaleSDSI, "#0.000", known);
     AddSaturationRow("CaSO4", GetStreamCaSO4Sat(raw), GetStreamCaSO4Sat(treated),
-                     SatResult[ScaleCaSO4], ScaleCaSO4, "#0.0%");
+                     SatResult[ScaleCaSO4], ScaleCaSO4, "#0.0%", known);
     AddSaturationRow("BaSO4", GetStreamBaSO4Sat(raw), GetStreamBaSO4Sat(treated),
-                     SatResult[ScaleBaSO4], ScaleBaSO4, "#0.0%");
+                     SatResult[ScaleBaSO4], ScaleBaSO4, "#0.0%", known);
     AddSaturationRow("SrSO4", GetStreamSrSO4Sat(raw), GetStreamSrSO4Sat(treated),
-                     SatResult[ScaleSrSO4], ScaleSrSO4, "#0.0%");
+                     SatResult[ScaleSrSO4], ScaleSrSO4, "#0.0%", known);
     AddSaturationRow("CaF2", GetStreamCaF2Sat(raw), GetStreamCaF2Sat(treated), SatResult[ScaleCaF2],
-                     ScaleCaF2, "#0.0%");
+                     ScaleCaF2, "#0.0%", known);
     AddSaturationRow("SiO2", GetStreamSiO2Sat(raw), GetStreamSiO2Sat(treated), SatResult[ScaleSiO2],
-                     ScaleSiO2, "#0.0%");
+                     ScaleSiO2, "#0.0%", known);
     AddSaturationRow("Iron", GetStreamIon(raw, IonFe) / 0.1, GetStreamIon(treated, IonFe) / 0.1,
-                     GetStreamIon(ConcentrateStream, IonFe) / 0.1, ScaleFe, "#0.0%");
+                     GetStreamIon(ConcentrateStream, IonFe) / 0.1, ScaleFe, "#0.0%", known);
 
     std::string warning;
     if (WarningCount == 0)

@@ -39,6 +39,11 @@ std::optional<double> ColumnNumber(std::string text) {
     if (!text.empty() && text.back() == '%') text.pop_back();
     return ReadLocaleNumber(text);
 }
+// A number, or "No data" where the concentrate's saturations are not known.
+bool ReadableValue(const std::string& text) {
+    if (text == NoDoseText) return !ConcentrateSaturationsKnown(LastJudgement);
+    return ColumnNumber(text).has_value();
+}
 
 std::string Column(const std::string& line, size_t from, size_t width) {
     return PadFixed(line.size() > from ? line.substr(from) : std::string(), width);
@@ -72,7 +77,7 @@ void ExpectTableColumnsReadable(const std::vector<std::string>& lines) {
                 const std::string col = Column(line, at, w);
                 SCOPED_TRACE(line);
                 EXPECT_EQ(col[0], ' ') << "a number runs into its neighbour: " << col;
-                EXPECT_TRUE(ColumnNumber(Trim(col)).has_value()) << "not readable: " << col;
+                EXPECT_TRUE(ReadableValue(Trim(col))) << "not readable: " << col;
                 at += w;
             }
             if (line.rfind(t.lastLabel, 0) == 0) break;
@@ -82,8 +87,9 @@ void ExpectTableColumnsReadable(const std::vector<std::string>& lines) {
 } // namespace
 
 // A brine no product is fit for: seawater at a typed 100 % (held at 99 %) or at 99 %, and a
-// brackish water at 99 %. Every window and the report say "No recommendation", none prints a dose or a usage
-// as advice, and every number of the report and the concentrate window is whole in its column.
+// brackish water at 99 %. Every window and the report say "No recommendation", none prints a dose
+// or a usage as advice, and every number of the report and the concentrate window is whole in its
+// column.
 TEST_F(PrintedAdvice, NoDoseIsPrintedForAProductThatIsNotFit) {
     for (const StrongBrine& b : StrongBrines()) {
         SCOPED_TRACE(b.name);
@@ -133,8 +139,7 @@ TEST_F(PrintedAdvice, NoDoseIsPrintedForAProductThatIsNotFit) {
             const QFontMetricsF metrics(l->font());
             EXPECT_LE(metrics.horizontalAdvance(l->text()), l->width())
                 << "cut: " << l->text().toStdString();
-            EXPECT_TRUE(ColumnNumber(l->text().toStdString()).has_value())
-                << l->text().toStdString();
+            EXPECT_TRUE(ReadableValue(l->text().toStdString())) << l->text().toStdString();
         }
         const QFontMetricsF gridMetrics(w.gridIons[0]->font());
         for (const auto& [text, room] : cells) {
