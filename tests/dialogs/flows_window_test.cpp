@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -629,4 +630,76 @@ TEST_F(FlowsWindowTest, RefreshKeepsTheStoredFlowsExact) {
     Leave(w.txtRecycle);
     w.UpdateForm();
     EXPECT_NEAR(p.RecycleFlow, 18.0 / 3600, 1e-15);
+}
+
+// An entry begins when its box gets the focus and again at the first key after a refusal or after
+// anything that took what was typed (the box left, a spin step, an Apply run by a command while the
+// box keeps the focus): a refusal puts back the values from the start of its own entry, never
+// those from before something the engineer saw take effect, nor leaves what the refused typing
+// wrote.
+TEST_F(FlowsWindowTest, ARefusalPutsBackTheValuesFromTheStartOfItsOwnEntry) {
+    dlgFlows& w = Load();
+    QLineEdit* feed = w.txtFeed;
+    auto typeOver = [feed](const char* text) {
+        feed->selectAll();
+        for (const char* c = text; *c; ++c)
+            Type(feed, QChar(*c));
+    };
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(feed, &in);
+    struct Case {
+        const char* ended; // what ended the entry before
+        std::function<void()> end;
+        const char* kept; // the feed box after the next entry is refused
+        const char* rejection;
+    };
+    const Case cases[] = {
+        {"the box left",
+         [&] {
+             typeOver("50");
+             Leave(feed);
+         },
+         "50.0", "99.25%"},
+        {"a refusal",
+         [&] {
+             boxes.answer(MsgResult::OK);
+             QApplication::clipboard()->setText("abc");
+             feed->selectAll();
+             feed->paste();
+             ASSERT_EQ(boxes.shown().size(), 1u);
+             boxes.clear();
+         },
+         "50.0", "99.25%"},
+        {"an Apply by a command",
+         [&] {
+             typeOver("60");
+             Hooks().ApplyFlows();
+             ASSERT_NEAR(Projects[0].FeedFlow, 60.0 / 3600, 1e-15);
+         },
+         "60.0", "99.25%"},
+        {"a rejection spin step",
+         [&] {
+             typeOver("70");
+             w.SpinRejection->upButton()->click();
+         },
+         "70.0", "99.35%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ended);
+        c.end();
+        typeOver("20");
+        ASSERT_EQ(Text(w.txtPerm), "15.0");
+        boxes.answer(MsgResult::OK);
+        Type(feed, '.');
+        Type(feed, '.'); // "20.." is no number
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  std::string("You have entered a non-numeric character in a numeric input "
+                              "field.  The box keeps its value of ") +
+                      c.kept + ".");
+        boxes.clear();
+        EXPECT_EQ(Text(feed), c.kept);
+        EXPECT_EQ(Text(w.EditRejection), c.rejection);
+    }
+    EXPECT_NEAR(Projects[0].FeedFlow, 60.0 / 3600, 1e-15);
 }

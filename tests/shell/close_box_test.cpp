@@ -32,6 +32,15 @@ class CloseBox : public SavedDesign {
         EXPECT_FALSE(h.FeedEdited() || h.FlowsPending() || h.ChemicalsPending());
         Flush();
     }
+    // A press on the window's frame, as on its title bar to move the window: the frame takes the
+    // focus from the box or cell being typed in and hands it back; the window stays.
+    template <class T> static void PressOnFrame(T& form) {
+        QMdiSubWindow* sub = form.subWindow();
+        ASSERT_NE(sub, nullptr);
+        sub->setFocus(Qt::MouseFocusReason);
+        Flush();
+        ASSERT_TRUE(form.isShown());
+    }
     // The engineer types over the box's text with the box in focus, and does not leave it.
     static void TypeOver(QLineEdit* box, const char* text) {
         wndMain& frame = forms::Get<wndMain>();
@@ -243,4 +252,44 @@ TEST_F(CloseBox, ProjectInfoCloseBoxStoresNothing) {
     EXPECT_FALSE(State.ProjectDirty);
     Menu("menuSpecifyProject");
     EXPECT_EQ(Text(forms::Get<dlgProjectInfo>().editText[1]), client);
+}
+
+// A press on the frame of the flows or the feed window (its title bar, to move it, or its close
+// box) takes the focus from the box or grid cell being typed in. That is no leaving of it: the
+// entry stays as typed, neither taken (no other box worked out again, no cell committed) nor
+// refused (no message on the way out), and the close box then discards it.
+TEST_F(CloseBox, APressOnTheFrameLeavesTheEntryAsTyped) {
+    EnterDesign(Brackish("base"));
+    const std::string record = Record();
+    dlgFlows& flows = FlowsWindow();
+    TypeOver(flows.txtSysRecov, "50");
+    PressOnFrame(flows);
+    EXPECT_EQ(Text(flows.txtSysRecov), "50");
+    // Taken, the recovery would have worked out the feed for the permeate: 150.
+    EXPECT_EQ(Text(flows.txtFeed), "100.0");
+    EXPECT_EQ(Text(flows.txtConc), "25.0");
+    // A typo, and the close box.
+    TypeOver(flows.txtSysRecov, "5..");
+    CloseWithBox(flows);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+    boxes.clear();
+
+    dlgFeed& feed = OpenFeed();
+    Grid* cations = feed.gridIons[0];
+    ActivateByWindowSystem(feed);
+    cations->setFocus(Qt::MouseFocusReason);
+    auto cell = [cations](int col) { return cations->item(IonCa, col)->text().toStdString(); };
+    const std::string meq = cell(1);
+    TypeInto(IonCa, 0, "200");
+    PressOnFrame(feed);
+    EXPECT_EQ(cell(0), "200");
+    EXPECT_EQ(cell(1), meq) << "the cell typed was committed";
+    // The edit is still open: Escape drops it.
+    GridKey(IonCa, Qt::Key_Escape);
+    EXPECT_EQ(cell(0), "120.00");
+    TypeInto(IonCa, 0, "200");
+    CloseWithBox(feed);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+    EXPECT_TRUE(Record() == record);
+    EXPECT_FALSE(State.ProjectDirty);
 }

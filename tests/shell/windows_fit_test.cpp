@@ -164,29 +164,38 @@ TEST_F(WindowsFit, EveryWindowOpensWholeInTheDefaultMainWindow) {
     }
 }
 
+namespace {
+// The test platform's screen is larger than 800 x 600: a test that needs one runs itself again,
+// alone, on a screen of that size. Returns false in that run, true where the caller is done.
+bool RanOnASmallScreen(const char* test) {
+    if (qEnvironmentVariableIsSet("HYX_SMALL_SCREEN")) return false;
+    const std::string config = std::string(HYX_TEST_BUILD) + "/tmp/small_screen.json";
+    WriteBytes(config, R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 800,
+                           "height": 600, "logicalDpiX": 96, "logicalDpiY": 96}]})");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + config));
+    env.insert("HYX_SMALL_SCREEN", "1");
+    // Run under a sharding runner, the run would get a share of its one test, likely none.
+    for (const char* shard : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        env.remove(shard);
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QString("--gtest_filter=WindowsFit.") + test});
+    EXPECT_TRUE(run.waitForFinished(60000));
+    const std::string output = run.readAll().toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    return true;
+}
+} // namespace
+
 // On an 800 x 600 screen, smaller than the main window of 800 x 600 with its frame, the main
 // window fits the available area: the frame lies on the screen, the status strip with the file
-// name and the clock with it, and the window takes the whole area. The test platform's screen is
-// larger: the test runs itself again on one of 800 x 600.
+// name and the clock with it, and the window takes the whole area.
 TEST_F(WindowsFit, MainWindowFitsASmallScreenWithItsFrame) {
-    if (!qEnvironmentVariableIsSet("HYX_SMALL_SCREEN")) {
-        const std::string config = std::string(HYX_TEST_BUILD) + "/tmp/small_screen.json";
-        WriteBytes(config, R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 800,
-                               "height": 600, "logicalDpiX": 96, "logicalDpiY": 96}]})");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + config));
-        env.insert("HYX_SMALL_SCREEN", "1");
-        QProcess run;
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_filter=WindowsFit.MainWindowFitsASmallScreenWithItsFrame"});
-        ASSERT_TRUE(run.waitForFinished(60000));
-        const std::string output = run.readAll().toStdString();
-        EXPECT_EQ(run.exitCode(), 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-        return;
-    }
+    if (RanOnASmallScreen("MainWindowFitsASmallScreenWithItsFrame")) return;
     const QRect area = main->screen()->availableGeometry();
     ASSERT_EQ(area.size(), QSize(800, 600));
     const QRect frame = main->frameGeometry();
@@ -197,6 +206,31 @@ TEST_F(WindowsFit, MainWindowFitsASmallScreenWithItsFrame) {
           static_cast<QWidget*>(main->txtDateTime)})
         EXPECT_TRUE(area.contains(GlobalRect(strip)))
             << strip->objectName().toStdString() << " at " << Str(GlobalRect(strip));
+}
+
+// A window manager frames the window only after it is shown: on the first showing the window
+// has no frame yet, and the title bar it gets then would push the status strip below the edge of
+// the screen. The fit waits for the frame.
+TEST_F(WindowsFit, MainWindowFramedAfterItIsShownFitsASmallScreen) {
+    if (RanOnASmallScreen("MainWindowFramedAfterItIsShownFitsASmallScreen")) return;
+    forms::DestroyAll(); // a fresh program, whose first showing comes before its frame
+    Flush();
+    wndMain& late = forms::Get<wndMain>();
+    late.setWindowFlag(Qt::FramelessWindowHint, true);
+    late.showForm();
+    Flush();
+    const QRect area = late.screen()->availableGeometry();
+    ASSERT_EQ(area.size(), QSize(800, 600));
+    ASSERT_EQ(late.frameGeometry(), late.geometry()) << "shown before its frame";
+    // The frame arrives: the window system puts it around the window, moving the window into it.
+    late.setWindowFlag(Qt::FramelessWindowHint, false);
+    late.show();
+    late.move(late.pos() + QPoint(1, 1));
+    Flush();
+    const QRect frame = late.frameGeometry();
+    ASSERT_NE(frame, late.geometry()) << "the window has a frame";
+    EXPECT_EQ(frame, area) << Str(frame);
+    EXPECT_TRUE(area.contains(GlobalRect(late.wndStatus))) << Str(GlobalRect(late.wndStatus));
 }
 
 namespace {

@@ -218,6 +218,30 @@ TEST_F(FormBase, InputWaitsForAPendingActivation) {
     }
 }
 
+// A long step that lets paint and timer events through (a project load, a graph sweep) reads its
+// window's boxes after yielding: an activation the window system delivered meanwhile runs its
+// step after the handler, never inside it, so that the step's refresh does not change a box under
+// the handler.
+TEST_F(FormBase, AnActivationWaitsForAHandlerThatYields) {
+    A& a = forms::Get<A>();
+    auto* box = new QLineEdit(a.centralWidget());
+    a.onActivate = [&] { box->setText("shown"); };
+    B& b = forms::Get<B>();
+    a.showForm();
+    b.showForm();
+    Flush();
+    ASSERT_EQ(Form::currentForm(), &b);
+    const int activations = A::counts.activate;
+    box->setText("typed");
+    QApplication::setActiveWindow(&a); // delivered; the activate step waits for the loop
+    // The handler (this test) yields, then reads its box.
+    DoEvents();
+    EXPECT_EQ(Text(box), "typed");
+    Flush();
+    EXPECT_EQ(A::counts.activate, activations + 1) << "the step runs after the handler";
+    EXPECT_EQ(Text(box), "shown");
+}
+
 TEST_F(FormBase, AWindowHiddenAndShownAgainIsActivatedAgain) {
     A& a = forms::Get<A>();
     a.showForm();
