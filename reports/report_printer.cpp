@@ -84,8 +84,15 @@ class ReportPrinter {
     bool End() {
         if (painter_.isActive() && !painter_.end()) failed_ = true;
         if (printer_ && printer_->printerState() == QPrinter::Error) failed_ = true;
+        // A PDF file is written only now, whole: what stops it is a failure of the print too.
+        std::string cause;
+        if (printer_ && failed_) DiscardPrintDocument(*printer_);
+        if (printer_ && !failed_) {
+            cause = FinishPrintDocument(*printer_);
+            failed_ = !cause.empty();
+        }
         printer_.reset();
-        if (failed_) ShowPrintFailure("report");
+        if (failed_) ShowPrintFailure("report", cause);
         return !failed_;
     }
 

@@ -103,7 +103,15 @@ void ReadPlacement(const ProfileFile& profile, Form& main) {
 
 void ReadSettings(Form* mainWindow) {
     ProfileFile profile;
-    profile.load(IniFile); // a missing file gives every default
+    // A missing file gives every default. One that is there without the section holding the
+    // window's placement and the database password is told: a database error that may follow
+    // would not say why.
+    if (profile.load(IniFile) && !profile.hasSection("MAIN"))
+        ShowBox(ProgramTitle,
+                "The settings file " + IniFile +
+                    " has no [MAIN] section: the main window's placement and the database "
+                    "password are not read from it.",
+                MsgButtons::OK, MsgIcon::Exclamation);
 
     if (mainWindow) ReadPlacement(profile, *mainWindow);
 

@@ -102,6 +102,10 @@ bool ReadStreamFile(int stream, const std::string& path, std::string* refusal) {
                        "sections [STREAM] and [IONS].";
         return false;
     }
+    // Without it the temperature and pH would load as 20 deg C and 7.0, values that pass for an
+    // analysis's own. (Ions missing show as empty cells.)
+    if (!file.hasSection("STREAM"))
+        return refuse("it has no [STREAM] section, which holds its name, temperature and pH");
 
     // Everything is read and checked before the stream changes.
     StreamInfo read = Streams[stream];

@@ -7,8 +7,9 @@
 
 // Fills stream (0..8) from the file. False, changing nothing, for a stream outside 0..8 or a
 // file that is missing or cannot be read. Missing keys read as their defaults; a value that is
-// not a finite number reads as 0. A file holding no key of a water analysis at all, or a value
-// WaterValuesRefusal names, is refused too, with the reason in refusal when given. The name is
+// not a finite number reads as 0. A file holding no key of a water analysis at all, one without
+// its [STREAM] section, or a value WaterValuesRefusal names, is refused too, with the
+// reason in refusal when given. The name is
 // read through StoredAnalysisName.
 bool ReadStreamFile(int stream, const std::string& path, std::string* refusal = nullptr);
 

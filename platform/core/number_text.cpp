@@ -533,6 +533,10 @@ int16_t ParseInteger(const std::string& text) {
 
 int16_t FilterNumericKey(int16_t key, std::optional<bool> allowMinus) {
     if (key == 13 || key == 8 || key == DecimalChar || (key >= 48 && key <= 57)) return key;
+    // A point typed where the decimal is a comma stays in the box: dropped, "12.5" would read
+    // as 125 without a word. Kept, the entry is read in the locale's syntax like a grid cell's,
+    // and "12.5" is refused as no number.
+    if (key == 46) return key;
     if (allowMinus.has_value() && key == 45) return key;
     return 0;
 }

@@ -64,8 +64,9 @@ std::optional<double> ReadTypedNumber(const std::string& text);
 int16_t ParseInteger(const std::string& text);
 bool IsBlank(const std::string& text);
 
-// The key when a numeric box accepts it (digits, Enter, Backspace, the decimal separator and,
-// when allowMinus is given at all, the minus sign), else 0.
+// The key when a numeric box accepts it (digits, Enter, Backspace, the decimal separator, the
+// point also where the decimal is a comma, and, when allowMinus is given at all, the minus
+// sign), else 0.
 int16_t FilterNumericKey(int16_t key, std::optional<bool> allowMinus = std::nullopt);
 
 // Profile-file routines. The readers take the default before the file, the writers the file

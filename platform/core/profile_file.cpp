@@ -97,6 +97,21 @@ std::optional<size_t> findKey(const std::vector<std::string>& lines, size_t head
     return std::nullopt;
 }
 
+bool validUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xE  ? 3
+                     : (c >> 3) == 0x1E ? 4
+                                        : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
 } // namespace
 
 bool ProfileFile::Storable(std::string_view text) {
@@ -107,6 +122,15 @@ bool ProfileFile::load(const std::string& path) {
     lines_.clear();
     std::string data;
     if (!ReadWholeFile(path, data, MaxProfileFileBytes).empty()) return false;
+    // Many editors start a file with a UTF-8 byte-order mark: left in place it would hide the
+    // first section's header. The text after it is UTF-8 when it reads as such (else it is
+    // taken in the code page as it stands); it is kept in the code page of the program's files
+    // and written back without the mark.
+    constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+    if (std::string_view(data).substr(0, Utf8Bom.size()) == Utf8Bom) {
+        const std::string_view text = std::string_view(data).substr(Utf8Bom.size());
+        data = validUtf8(text) ? Utf8ToCp1252(text) : std::string(text);
+    }
     size_t start = 0;
     while (start < data.size()) {
         size_t nl = data.find('\n', start);
@@ -127,6 +151,10 @@ std::optional<std::string> ProfileFile::get(std::string_view section, std::strin
     std::string_view k, v;
     splitKey(lines_[*at], k, v);
     return Cp1252ToUtf8(unquote(v));
+}
+
+bool ProfileFile::hasSection(std::string_view section) const {
+    return findSection(lines_, Utf8ToCp1252(section)).has_value();
 }
 
 bool ProfileFile::set(std::string_view section, std::string_view key, std::string_view value) {

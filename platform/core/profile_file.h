@@ -15,12 +15,16 @@ constexpr size_t MaxProfileFileBytes = 1024 * 1024;
 class ProfileFile {
   public:
     // Reads the file. False, leaving the object empty, when it is missing, unreadable, not a
-    // regular file or larger than MaxProfileFileBytes.
+    // regular file or larger than MaxProfileFileBytes. A leading UTF-8 byte-order mark is
+    // skipped and the text after it read as UTF-8.
     bool load(const std::string& path);
 
     // The value of the first key of that name in the first section of that name, trimmed of
     // blanks and tabs and stripped of one pair of surrounding quotes. nullopt when missing.
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
+
+    // True when the file holds a section of that name.
+    bool hasSection(std::string_view section) const;
 
     // Replaces or adds a value in memory. False, changing nothing, when a name is empty or a
     // name or the value holds CR, LF or NUL (it would split into further lines of the file).

@@ -111,6 +111,9 @@ std::string writeTarget(const std::string& path, fs::path& target) {
     if (fs::is_directory(target, ec)) return "a folder of that name exists";
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) {
+        // A pipe or a device is no file to replace: a pipe's reader could hold a writer up
+        // for ever, and the rename would put a file in its place.
+        if (!S_ISREG(existing.st_mode)) return "it is not a regular file";
         // The rename would replace a file its owner protected; writing it in place could not.
         if ((existing.st_mode & 0222) == 0) return "the file is read-only";
         if (::access(target.c_str(), W_OK) != 0) return ErrnoText(errno);
@@ -118,19 +121,25 @@ std::string writeTarget(const std::string& path, fs::path& target) {
     return std::string();
 }
 
-// What the file system answers when the file is opened for writing, created if it is not there:
-// the permissions can allow what the file system still refuses (a read-only mount, a folder of
-// the kernel's such as /sys, even to the super-user). A file made here is removed again; an
-// existing one is not changed. Not blocking: a pipe without a reader is refused, not waited on.
-std::string creationRefusal(const fs::path& target) {
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
-    const bool made = fd >= 0;
-    if (!made && errno == EEXIST) fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+// What the file system answers when a file is created in the target's folder: the permissions
+// can allow what the file system still refuses (a read-only mount, a folder of the kernel's such
+// as /sys, even to the super-user). The probe is a temporary of the program's own form, as a
+// write makes, and is removed by its own name: the target is never opened, and a file another
+// program puts there meanwhile is never taken.
+std::string creationRefusal(const fs::path& folder, const fs::path& target) {
+    std::string probe =
+        (folder / (temporaryPrefix(target.filename().string()) + "XXXXXX")).string();
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
     if (fd < 0) return ErrnoText(errno);
     ::close(fd);
-    if (made) ::unlink(target.c_str());
+    ::unlink(probe.c_str());
     return std::string();
 }
+
+ssize_t systemWrite(int fd, const void* bytes, size_t count) {
+    return ::write(fd, bytes, count);
+}
+FileWriteCall writeCall = systemWrite;
 
 fs::path folderOf(const fs::path& target) {
     const fs::path folder = target.parent_path();
@@ -146,7 +155,13 @@ std::string FileWriteRefusal(const std::string& path) {
     if (::stat(folder.c_str(), &st) != 0) return ErrnoText(errno);
     if (!S_ISDIR(st.st_mode)) return ErrnoText(ENOTDIR);
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return ErrnoText(errno);
-    return creationRefusal(target);
+    return creationRefusal(folder, target);
+}
+
+FileWriteCall SetFileWriteCall(FileWriteCall call) {
+    const FileWriteCall previous = writeCall;
+    writeCall = call ? call : systemWrite;
+    return previous;
 }
 
 std::string ReplaceFileContents(const std::string& path, std::string_view bytes) {
@@ -177,7 +192,7 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
     };
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = writeCall(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return fail(errno);

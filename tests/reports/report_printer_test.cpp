@@ -6,6 +6,7 @@
 #include "core/design/project.h"
 #include "core/design/recalc.h"
 #include "core/report/report_lines.h"
+#include "platform/core/whole_file.h"
 #include "platform/qt/printer_service.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -22,8 +23,14 @@
 #include <QPrinter>
 #include <QProcess>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -272,4 +279,144 @@ TEST(PrinterService, PdfPrinterIsAlwaysOffered) {
     EXPECT_FALSE(printers.setCurrentPrinter("No such printer"));
     EXPECT_TRUE(printers.setCurrentPrinter(PdfPrinterName));
     EXPECT_EQ(printers.currentPrinter(), PdfPrinterName);
+}
+
+namespace {
+ssize_t DiskFull(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+} // namespace
+
+// A PDF file is written whole when the print ends: an older PDF of that name is untouched while
+// the report prints (a kill then leaves it as it was), and a disk that fills up is reported and
+// leaves it whole, not emptied or cut.
+TEST_F(ReportPrinting, PdfFileIsWrittenWholeOrNotAtAll) {
+    namespace fs = std::filesystem;
+    const std::string old = "%PDF-1.4 an older report\n%%EOF\n";
+    std::ofstream(pdf, std::ios::binary) << old;
+    PrintOptions = {true, false, false, false};
+    GraphDrawn = {true, true, true};
+    std::vector<std::string> seenWhilePrinting;
+    Hooks().PaintChart = [&](int, QPainter&, const QRectF&) {
+        seenWhilePrinting.push_back(FileBytes(pdf));
+        return true;
+    };
+
+    {
+        // The disk is full until the block ends, whatever the checks in it find.
+        struct DiskFullHere {
+            DiskFullHere() : previous(SetFileWriteCall(DiskFull)) {}
+            ~DiskFullHere() { SetFileWriteCall(previous); }
+            FileWriteCall previous;
+        } full;
+        ScriptedMessages messages;
+        messages.answer(MsgResult::OK);
+        EXPECT_FALSE(PrintReport(0));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "The report could not be printed on PDF file " + pdf +
+                                                ": No space left on device.");
+    }
+    EXPECT_EQ(FileBytes(pdf), old);
+    ASSERT_EQ(seenWhilePrinting.size(), 3u);
+    for (const std::string& seen : seenWhilePrinting)
+        EXPECT_EQ(seen, old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "a temporary was left";
+
+    // With room on the disk the new report replaces it.
+    seenWhilePrinting.clear();
+    ASSERT_TRUE(PrintReport(0));
+    EXPECT_EQ(PdfPageTexts(pdf).size(), 3u);
+    EXPECT_EQ(seenWhilePrinting, std::vector<std::string>(3, old));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
+}
+
+// A named pipe of the PDF file's name, with a reader that takes nothing, is refused before it
+// is opened: the print does not wait on it and puts nothing into it.
+TEST_F(ReportPrinting, PipeIsRefusedWithoutWaiting) {
+    const std::string pipe = dir.file("pipe.pdf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{reader};
+    // Should the print block on the pipe, the guard drains it after a while so that the test
+    // ends and fails rather than hangs.
+    struct Guard {
+        explicit Guard(int fd)
+            : thread([this, fd] {
+                  const auto start = std::chrono::steady_clock::now();
+                  char buffer[65536];
+                  while (!done) {
+                      const bool late =
+                          std::chrono::steady_clock::now() - start >= std::chrono::seconds(5);
+                      const ssize_t n = late ? ::read(fd, buffer, sizeof buffer) : 0;
+                      if (n > 0)
+                          drained += static_cast<size_t>(n);
+                      else
+                          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                  }
+              }) {}
+        ~Guard() {
+            done = true;
+            thread.join();
+        }
+        std::atomic<bool> done{false};
+        std::atomic<size_t> drained{0};
+        std::thread thread;
+    } guard(reader);
+    printers.setPdfFileName(pipe);
+    PrintOptions = {true, false, false, false};
+    const auto start = std::chrono::steady_clock::now();
+    {
+        ScriptedMessages messages;
+        messages.answer(MsgResult::OK);
+        EXPECT_FALSE(PrintReport(0));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "The report could not be printed on PDF file " + pipe +
+                                                ": it is not a regular file.");
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_EQ(guard.drained, 0u);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+// A caller that only drops its PDF document (as a chart print does) gets the same whole write:
+// the file appears when the document goes, and a full disk is told and keeps the old file.
+TEST_F(ReportPrinting, DroppedPdfDocumentIsWrittenWholeOrTold) {
+    const std::string old = "%PDF-1.4 an older chart\n%%EOF\n";
+    std::ofstream(pdf, std::ios::binary) << old;
+    auto print = [] {
+        std::unique_ptr<QPrinter> printer = NewPrintDocument("chart");
+        ASSERT_NE(printer, nullptr);
+        QPainter painter;
+        ASSERT_TRUE(painter.begin(printer.get()));
+        painter.drawText(QPointF(100, 100), "Chart number 1");
+        ASSERT_TRUE(painter.end());
+    };
+    {
+        const FileWriteCall previous = SetFileWriteCall(DiskFull);
+        ScriptedMessages messages;
+        messages.answer(MsgResult::OK);
+        print();
+        SetFileWriteCall(previous);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "The chart could not be printed on PDF file " + pdf +
+                                                ": No space left on device.");
+    }
+    EXPECT_EQ(FileBytes(pdf), old);
+    print();
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(PageHas(pages[0], "Chart number 1"));
 }

@@ -1,5 +1,6 @@
 #include "core/common/app_paths.h"
 #include "core/design/product_database.h"
+#include "platform/core/codepage.h"
 #include "platform/core/profile_file.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -135,8 +136,8 @@ TEST_F(Settings, ValuesOutOfRangeKeepTheirDefaults) {
         {"OPTIONS", "Customized_State", "7", [] { return int(CustomizedState); }, 1},
     };
     for (const Case& c : cases) {
-        WriteBytes(IniFile,
-                   std::string("[") + c.section + "]\r\n" + c.key + "=" + c.value + "\r\n");
+        WriteBytes(IniFile, std::string("[MAIN]\r\n[") + c.section + "]\r\n" + c.key + "=" +
+                                c.value + "\r\n");
         InitUnits();
         ReadSettings(nullptr);
         EXPECT_EQ(c.read(), c.expected) << c.key << "=" << c.value;
@@ -186,8 +187,8 @@ TEST_F(Settings, PlacementIsKeptOnTheScreen) {
 
 TEST_F(Settings, HeaderTextsAreCutToTheirLengths) {
     const std::string longName(60, 'C');
-    WriteBytes(IniFile,
-               "[OPTIONS]\r\nUser_Info=" + longName + "\r\nProgram_Name=Twenty characters...\r\n");
+    WriteBytes(IniFile, "[MAIN]\r\n[OPTIONS]\r\nUser_Info=" + longName +
+                            "\r\nProgram_Name=Twenty characters...\r\n");
     ReadSettings(nullptr);
     EXPECT_EQ(UserInfo, std::string(50, 'C'));
     EXPECT_EQ(ProgramName, "Twenty characte");
@@ -277,4 +278,35 @@ TEST_F(Settings, HeaderTextsOutsideTheCodePageAreToldOnce) {
     EXPECT_TRUE(WriteSettings(nullptr));
     EXPECT_EQ(boxes.shown().size(), 1u);
     UserInfo = PadCharacters(DefaultUserInfo, UserInfoLength);
+}
+
+// A settings file an editor saved with a UTF-8 byte-order mark keeps its first section: the
+// program starts with the password of [MAIN], not with a database error.
+TEST_F(Settings, ByteOrderMarkKeepsTheFirstSection) {
+    // The editor kept the password's characters, in UTF-8.
+    WriteBytes(IniFile, "\xEF\xBB\xBF" + Cp1252ToUtf8(iniBytes) + "[UNITS]\r\nFLOW=6\r\n");
+    ReadSettings(nullptr);
+    EXPECT_EQ(DbPassword, HYX_TEST_DB_KEY);
+    EXPECT_EQ(FlowUnit, 6);
+
+    StartProgram();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+    EXPECT_FALSE(ProgramEnded());
+    const wndMain* main = forms::Find<wndMain>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isShown());
+}
+
+// A settings file without the section that holds the password and the placement says so at
+// start-up, before a database that cannot be opened without it is reported; the rest is read.
+TEST_F(Settings, MissingMainSectionIsTold) {
+    WriteBytes(IniFile, "[UNITS]\r\nFLOW=6\r\n");
+    boxes.answer(MsgResult::OK);
+    ReadSettings(nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "The settings file " + IniFile +
+                  " has no [MAIN] section: the main window's placement and the database "
+                  "password are not read from it.");
+    EXPECT_EQ(FlowUnit, 6);
 }

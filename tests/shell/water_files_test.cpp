@@ -147,3 +147,32 @@ TEST_F(WaterFiles, PastedNameWithALineBreakIsStoredWithBlanks) {
     Flush();
     EXPECT_EQ(TrimRight(Projects[0].FeedAnalysisName), "Well  7");
 }
+
+// A water file an editor saved with a UTF-8 byte-order mark loads its temperature and pH; one
+// without the section that holds them is refused with a message, and the feed window keeps
+// what it showed.
+TEST_F(WaterFiles, ByteOrderMarkLoadsAndAMissingSectionIsTold) {
+    TemperatureUnit = 1; // deg C
+    const std::string marked = dir.file("marked.h2o");
+    WriteBytes(marked, "\xEF\xBB\xBF[STREAM]\r\nName=Well 9\r\nTemperature=31.5\r\npH=8.1\r\n"
+                       "WaterType=0\r\n[IONS]\r\nCalcium=80\r\nBicarbonate=122\r\n");
+    LoadIntoFeed(marked);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+    dlgFeed& feed = Feed();
+    EXPECT_EQ(Text(feed.txtStreamName), "Well 9");
+    EXPECT_EQ(Text(feed.editText[0]), "8.10");
+    EXPECT_EQ(Text(feed.editText[1]), "31.5");
+    EXPECT_EQ(Cell(IonCa, 0), "80.00");
+
+    const std::string ionsOnly = dir.file("ions only.h2o");
+    WriteBytes(ionsOnly, "[IONS]\r\nCalcium=120\r\n");
+    boxes.answer(MsgResult::OK);
+    LoadIntoFeed(ionsOnly);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "The water analysis " + ionsOnly +
+                                         " was not loaded: it has no [STREAM] section, which "
+                                         "holds its name, temperature and pH.");
+    EXPECT_EQ(Text(feed.txtStreamName), "Well 9");
+    EXPECT_EQ(Text(feed.editText[0]), "8.10");
+    EXPECT_EQ(Cell(IonCa, 0), "80.00");
+}

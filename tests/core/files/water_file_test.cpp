@@ -220,8 +220,11 @@ TEST_F(WaterFile, ReaderAndWriterShareTheirLimits) {
         EXPECT_EQ(std::filesystem::exists(written), taken);
 
         const std::string hand = dir.file("hand.h2o");
-        WriteBytes(hand, std::string("[") + c.section + "]\r\n" + c.key + "=" +
-                             GeneralNumber(c.value) + "\r\n");
+        // An analysis has its [STREAM] section, if only for its name.
+        const std::string stream =
+            std::string(c.section) == "IONS" ? "[STREAM]\r\nName=hand\r\n" : "";
+        WriteBytes(hand, stream + "[" + c.section + "]\r\n" + c.key + "=" + GeneralNumber(c.value) +
+                             "\r\n");
         ResetStream(WorkingFeedStream);
         std::string readWhy;
         EXPECT_EQ(ReadStreamFile(WorkingFeedStream, hand, &readWhy), taken);
@@ -235,4 +238,30 @@ TEST_F(WaterFile, ReaderAndWriterShareTheirLimits) {
         EXPECT_EQ(GetStreamTemp(WorkingFeedStream), 25.0); // nothing read
     }
     TemperatureUnit = unit;
+}
+
+// A file that starts with a UTF-8 byte-order mark loads its first section; a file without the
+// section of its temperature and pH is refused, saying so, rather than loaded as 20 deg C and
+// pH 7.0.
+TEST_F(WaterFile, ByteOrderMarkAndMissingStreamSection) {
+    const std::string marked = dir.file("marked.h2o");
+    WriteBytes(marked, "\xEF\xBB\xBF[STREAM]\r\nName=Well 9\r\nTemperature=31.5\r\npH=8.1\r\n"
+                       "WaterType=0\r\n[IONS]\r\nCalcium=80\r\n");
+    ASSERT_TRUE(ReadStreamFile(WorkingFeedStream, marked));
+    EXPECT_EQ(GetStreamName(WorkingFeedStream), "Well 9");
+    EXPECT_EQ(GetStreamTemp(WorkingFeedStream), 31.5);
+    EXPECT_EQ(GetStreamPH(WorkingFeedStream), 8.1);
+    EXPECT_EQ(GetStreamWaterType(WorkingFeedStream), 0);
+    EXPECT_EQ(GetStreamIon(WorkingFeedStream, IonCa), 80);
+
+    const std::string ionsOnly = dir.file("ions.h2o");
+    WriteBytes(ionsOnly, "[IONS]\r\nCalcium=120\r\n");
+    const auto before = Streams[WorkingFeedStream];
+    std::string why;
+    EXPECT_FALSE(ReadStreamFile(WorkingFeedStream, ionsOnly, &why));
+    EXPECT_EQ(why, "The water analysis " + ionsOnly +
+                       " was not loaded: it has no [STREAM] section, which holds its name, "
+                       "temperature and pH.");
+    EXPECT_EQ(Streams[WorkingFeedStream].IonConc, before.IonConc);
+    EXPECT_EQ(GetStreamTemp(WorkingFeedStream), 31.5);
 }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 std::string Sample() {
     return std::string(HYX_TEST_DATA) + "/profile_sample.ini";
@@ -194,10 +196,15 @@ TEST(IsBlank, OnlyAnEmptyTextOrALeadingBlank) {
 TEST(FilterNumericKey, KeysByLocale) {
     for (char dec : {'.', ','}) {
         LocaleGuard locale(dec, dec == '.' ? ',' : '.');
-        const int16_t own = dec, other = dec == '.' ? 44 : 46;
-        for (int16_t key : {int16_t(48), int16_t(57), int16_t(13), int16_t(8), own})
+        // The point is kept on either locale: where the decimal is a comma, the box's reading
+        // refuses "12.5" rather than the filter turning it into 125. The comma stays out on a
+        // point locale.
+        for (int16_t key :
+             {int16_t(48), int16_t(57), int16_t(13), int16_t(8), int16_t(dec), int16_t(46)})
             EXPECT_EQ(FilterNumericKey(key), key) << key;
-        for (int16_t key : {int16_t(47), int16_t(58), int16_t(65), int16_t(32), other})
+        std::vector<int16_t> refused = {47, 58, 65, 32};
+        if (dec == '.') refused.push_back(44);
+        for (int16_t key : refused)
             EXPECT_EQ(FilterNumericKey(key, true), 0) << key;
         EXPECT_EQ(FilterNumericKey(45), 0);
         EXPECT_EQ(FilterNumericKey(45, true), 45);

@@ -196,3 +196,28 @@ TEST(ProfileFile, RewritingKeepsTheFilesPermissions) {
     EXPECT_EQ(ReadProfileString(path, "Main", "Count"), std::string("13"));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask, mode);
 }
+
+// Many editors start a file with a UTF-8 byte-order mark: the first section is read all the
+// same, its text as UTF-8, and the file is written back in the code page without the mark.
+TEST(ProfileFile, ByteOrderMarkHidesNoSection) {
+    TempDir dir;
+    const std::string path = dir.file("marked.ini");
+    WriteBytes(path,
+               "\xEF\xBB\xBF[MAIN]\r\nPassword=abc\r\nName=Caf\xC3\xA9\r\n[UNITS]\r\nFlow=6\r\n");
+    ProfileFile f;
+    ASSERT_TRUE(f.load(path));
+    EXPECT_TRUE(f.hasSection("main"));
+    EXPECT_TRUE(f.hasSection("Units"));
+    EXPECT_FALSE(f.hasSection("OPTIONS"));
+    EXPECT_EQ(f.get("MAIN", "Password"), "abc");
+    EXPECT_EQ(f.get("MAIN", "Name"), "Caf\u00e9");
+    EXPECT_EQ(f.get("UNITS", "Flow"), "6");
+
+    EXPECT_TRUE(WriteProfileString(path, "UNITS", "Flow", "7"));
+    EXPECT_EQ(ReadBytes(path), "[MAIN]\r\nPassword=abc\r\nName=Caf\xE9\r\n[UNITS]\r\nFlow=7\r\n");
+
+    // Text after the mark that is no UTF-8 is the code page's, as in a file without it.
+    WriteBytes(path, "\xEF\xBB\xBF[MAIN]\r\nName=Caf\xE9\r\n");
+    ASSERT_TRUE(f.load(path));
+    EXPECT_EQ(f.get("MAIN", "Name"), "Caf\u00e9");
+}

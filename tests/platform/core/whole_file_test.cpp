@@ -5,7 +5,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,8 +160,71 @@ TEST_F(WholeFile, WriteRefusalAsksTheFileSystemAndLeavesNoTrace) {
 
     EXPECT_EQ(FileWriteRefusal("/sys/hyx-tarnvel-report.pdf"), "Permission denied");
     EXPECT_FALSE(fs::exists("/sys/hyx-tarnvel-report.pdf"));
+}
 
+// Only a regular file or a new name is written: a pipe (even one with a reader, which would
+// take the first bytes and then hold the writer up) or a device is refused before it is opened,
+// and a save never puts a file in its place.
+TEST_F(WholeFile, PipesAndDevicesAreRefusedUnopened) {
     const fs::path pipe = dir / "pipe.pdf";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    EXPECT_EQ(FileWriteRefusal(pipe.string()), "No such device or address");
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(FileWriteRefusal(pipe.string()), "it is not a regular file");
+    EXPECT_EQ(ReplaceFileContents(pipe.string(), "data"), "it is not a regular file");
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0); // nothing reached the pipe
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(entries(), 1u);
+
+    const fs::path link = dir / "full.pdf";
+    fs::create_symlink("/dev/full", link);
+    EXPECT_EQ(FileWriteRefusal(link.string()), "it is not a regular file");
+    EXPECT_EQ(FileWriteRefusal("/dev/null"), "it is not a regular file");
+}
+
+// The question never touches the name asked about: it probes with a temporary of the program's
+// own form and removes that by its own name, so a file another program writes there meanwhile
+// is never removed.
+TEST_F(WholeFile, WriteRefusalProbesUnderItsOwnName) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.c_str(), IN_CREATE | IN_DELETE | IN_OPEN), 0);
+    EXPECT_EQ(FileWriteRefusal((dir / "report.pdf").string()), "");
+    std::vector<std::string> touched;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(at);
+            if (e->len > 0) touched.emplace_back(e->name);
+            at += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(watch);
+    ASSERT_FALSE(touched.empty()) << "the file system was not asked";
+    for (const std::string& name : touched) {
+        EXPECT_NE(name, "report.pdf");
+        EXPECT_EQ(name.rfind(".report.pdf.hyxtarnvel-save-", 0), 0u) << name;
+    }
+    EXPECT_EQ(entries(), 0u);
+}
+
+namespace {
+ssize_t diskFull(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+} // namespace
+
+// A disk that fills up during a save: the failure is told and the old file stays whole.
+TEST_F(WholeFile, FullDiskKeepsTheOldFile) {
+    const fs::path target = dir / "report.pdf";
+    ASSERT_EQ(ReplaceFileContents(target.string(), "old"), "");
+    const FileWriteCall previous = SetFileWriteCall(diskFull);
+    EXPECT_EQ(ReplaceFileContents(target.string(), std::string(100000, 'n')),
+              "No space left on device");
+    SetFileWriteCall(previous);
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(entries(), 1u);
 }
