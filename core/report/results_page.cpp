@@ -317,9 +317,10 @@ void AddResultsPage(const ReportContext& ctx) {
         warning = "1 warning was found. Please verify your design!";
     else
         warning = std::to_string(WarningCount) + " warnings were found. Please verify your design!";
-    // A design the program cannot judge is not one without warnings: the report says why.
+    // A design the program cannot judge is not one without warnings: the report says why. Nor
+    // are warnings counted from saturations it cannot know a verdict: there the cause stands alone.
     const std::string why = CannotJudgeSentence(LastJudgement);
-    if (WarningCount > 0 || why.empty()) AddLine(PadRight(warning, 80), true);
+    if (why.empty() || (WarningCount > 0 && known)) AddLine(PadRight(warning, 80), true);
     for (const std::string& line : WrapWords(why, 80))
         AddLine(PadRight(line, 80), true);
 }

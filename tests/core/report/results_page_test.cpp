@@ -1,3 +1,4 @@
+#include "core/common/utilities.h"
 #include "core/design/conc_results.h"
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
@@ -7,7 +8,6 @@
 #include "core/report/report_pages.h"
 #include "core/water/streams.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
 #include "tests/core/design/design_fixture.h"
 #include "tests/core/design/recording_views.h"
 
@@ -436,6 +436,28 @@ TEST_F(ResultsPage, SaturationTableAndWarnings) {
         lines = Build();
         EXPECT_EQ(lines.back(), PadRight(c.text, 80));
     }
+}
+
+// Warnings counted from saturations the program cannot know (a concentrate beyond the
+// correlations, a derated balance) are no verdict: the page gives the cause alone. Where the
+// concentrate is known and only the dose is beyond what a project keeps, its count stands.
+TEST_F(ResultsPage, WarningCountOnlyWhereTheConcentrateIsKnown) {
+    struct Case {
+        NoJudgement reason;
+        bool countShown;
+    };
+    for (const Case& c :
+         {Case{NoJudgement::BeyondCorrelations, false},
+          Case{NoJudgement::MassBalanceDerated, false}, Case{NoJudgement::DoseBeyondKept, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.reason));
+        LastJudgement = DesignJudgement{c.reason};
+        LastJudgement.ConcIonicStrength = 2.76;
+        WarningCount = 3;
+        const std::vector<std::string> lines = Build();
+        EXPECT_EQ(Find("3 warnings were found.") >= 0, c.countShown);
+        EXPECT_GE(Find(CannotJudgeSentence(LastJudgement).substr(0, 30)), 0);
+    }
+    LastJudgement = DesignJudgement{};
 }
 
 // A brackish water through the design calculation, sulfuric acid to a feed pH of 7.0.
