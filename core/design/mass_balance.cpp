@@ -1,12 +1,13 @@
 #include "core/design/mass_balance.h"
 
-#include "core/water/carbonate.h"
+#include "core/common/utilities.h"
 #include "core/design/design_state.h"
 #include "core/design/design_views.h"
 #include "core/design/project.h"
+#include "core/water/carbonate.h"
 #include "core/water/streams.h"
-#include "core/common/utilities.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,12 +28,116 @@ double Blend(const MassBalanceInput& in, double conc, double feed) {
 double ConcFromPerm(const MassBalanceInput& in, double feed, double perm) {
     return (in.FeedFlow * feed - in.PermFlow * perm) / in.ConcFlow;
 }
+
+// How far the passes may settle from the balance's own solution before the solution is used.
+constexpr double SettledTolerance = 0.005;
+
+// Whether every ion has the one solution the balance's model gives a positive feed: no negative
+// amount, every rejection a fraction.
+bool HasSolution(const MassBalanceInput& in) {
+    for (int i = 0; i <= LastBalancedIon; ++i)
+        if (!(in.Feed[i] >= 0) || !(in.Rejection[i] >= 0 && in.Rejection[i] <= 1)) return false;
+    return true;
+}
+
+// How far the left side of one ion's balance, Qc c + Qp (1 - r) LM(B(c), c), exceeds its load
+// Qf f at a concentrate c; it rises with c.
+double Excess(const MassBalanceInput& in, double feed, double rej, double c) {
+    return in.ConcFlow * c + in.PermFlow * (1 - rej) * LogMeanConc(Blend(in, c, feed), c) -
+           in.FeedFlow * feed;
+}
+
+// The concentrate of one ion that balances its own permeate: Qc c + Qp (1 - r) LM(B(c), c) =
+// Qf f. The left side rises with c; at c = f (nothing concentrated) it falls short by r Qp f,
+// at c = Qf f / Qc (nothing passed) it is over by the permeate. Regula falsi with the Illinois
+// halving keeps the root bracketed and needs a handful of steps where plain halving needs fifty.
+// The passes' concentrate, where it lies inside, narrows the bracket first: the left side rises
+// at least Qc for every unit of c, so one step of that slope from it cannot pass the root.
+double SolvedConc(const MassBalanceInput& in, double feed, double rej, double passes) {
+    auto excess = [&](double c) { return Excess(in, feed, rej, c); };
+    double lo = feed, hi = in.FeedFlow * feed / in.ConcFlow;
+    double gLo = 0, gHi = 0;
+    if (passes > lo && passes < hi) {
+        const double g = excess(passes);
+        if (g == 0) return passes;
+        const double other = std::clamp(passes - g / in.ConcFlow, lo, hi);
+        const double gOther = excess(other);
+        if (g < 0) {
+            lo = passes, gLo = g, hi = other, gHi = gOther;
+        } else {
+            lo = other, gLo = gOther, hi = passes, gHi = g;
+        }
+    } else {
+        gLo = excess(lo);
+        gHi = excess(hi);
+    }
+    if (!(gLo < 0)) return lo;
+    if (!(gHi > 0)) return hi;
+    int side = 0;
+    for (int step = 0; step < 200 && hi - lo > 1e-13 * hi; ++step) {
+        double c = (lo * gHi - hi * gLo) / (gHi - gLo);
+        if (!(c > lo && c < hi)) c = lo + (hi - lo) / 2; // rounded onto an end: halve instead
+        if (!(c > lo && c < hi)) break;                  // no double left between the ends
+        const double g = excess(c);
+        // Balanced to the last digits of the feed's load: c is off by less than 1e-12 of it.
+        if (std::fabs(g) <= 1e-14 * in.FeedFlow * feed) return c;
+        if (g < 0) {
+            lo = c;
+            gLo = g;
+            if (side == -1) gHi /= 2;
+            side = -1;
+        } else {
+            hi = c;
+            gHi = g;
+            if (side == 1) gLo /= 2;
+            side = 1;
+        }
+    }
+    return std::fabs(gLo) < std::fabs(gHi) ? lo : hi;
+}
+
+// The balance's own solution, ion by ion.
+void Solve(const MassBalanceInput& in, const IonArray& passes, IonArray& perm, IonArray& conc,
+           IonArray& avg) {
+    for (int i = 0; i <= LastBalancedIon; ++i) {
+        if (in.Feed[i] == 0) {
+            perm[i] = conc[i] = avg[i] = 0;
+            continue;
+        }
+        conc[i] = SolvedConc(in, in.Feed[i], in.Rejection[i], passes[i]);
+        avg[i] = LogMeanConc(Blend(in, conc[i], in.Feed[i]), conc[i]);
+        perm[i] = (1 - in.Rejection[i]) * avg[i];
+    }
+}
+
+// Whether settled passes lie within SettledTolerance of the solution c*, ion by ion, in the
+// concentrate and in the log mean (the permeate follows the log mean). A settled pass balanced
+// its concentrate c from its log mean, which is therefore (Qf f - Qc c) / (Qp (1 - r)), as the
+// solution's is of c*; so both conditions bound c*, to an interval [low, high], and since the
+// balance's left side rises with c, c* lies inside when the side is short at low and over at
+// high. Two evaluations an ion where solving takes several.
+bool SettledNearSolution(const MassBalanceInput& in, const IonArray& conc) {
+    const double d = SettledTolerance;
+    for (int i = 0; i <= LastBalancedIon; ++i) {
+        const double f = in.Feed[i], c = conc[i];
+        if (f == 0 || in.Rejection[i] == 1) continue; // nothing passes: c is Qf f / Qc exactly
+        const double load = in.FeedFlow * f / in.ConcFlow;
+        const double low = std::max(c / (1 + d), (c - d * load) / (1 - d));
+        const double high = std::min(c / (1 - d), (c + d * load) / (1 + d));
+        if (!(low <= high) || Excess(in, f, in.Rejection[i], low) > 0 ||
+            Excess(in, f, in.Rejection[i], high) < 0)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 double LogMeanConc(double b, double c) {
     if (b == c) return b;
     if (b <= 0 || c <= 0) return (b + c) / 2;
-    double lm = (b - c) / std::log(b / c);
+    // ln(b / c) as log1p of the relative difference: values a few units of the last digit
+    // apart would otherwise give a logarithm rounded to a power of two and a mean up to twice off.
+    double lm = (b - c) / std::log1p((b - c) / c);
     // Values so close that the logarithm rounds to 0 have the blend as their mean.
     return std::isfinite(lm) ? lm : b;
 }
@@ -102,6 +207,20 @@ MassBalanceResult SolveMassBalance(const MassBalanceInput& in) {
             r.Converged = both == 0 || std::fabs(sNew - sOld) / both < 0.01;
             sOld = sNew;
         }
+    }
+
+    // The passes overshoot on a loose membrane at a high recovery: they derate, or run out, or
+    // settle on a swing short of the balance. There the balance's own solution stands.
+    if (HasSolution(in) && (r.Derated || !r.Converged || !SettledNearSolution(in, r.Conc))) {
+        IonArray perm{}, conc{}, avg{};
+        Solve(in, r.Conc, perm, conc, avg);
+        for (int i = 0; i <= LastBalancedIon; ++i) {
+            r.Perm[i] = perm[i];
+            r.Conc[i] = conc[i];
+            r.AvgFeed[i] = avg[i];
+        }
+        r.Derated = false;
+        r.Solved = true;
     }
 
     r.AvgFeedTDS = SumBalanced(r.AvgFeed);

@@ -27,13 +27,17 @@ struct MassBalanceResult {
     double PermTDS = 0;
     double ConcTDS = 0;
     bool Warn = false; // a pass was derated or the pass limit was reached
-    bool Derated = false; // a pass found a permeate above its feed and derated the rejections
-    bool Converged = false;
-    int Passes = 0; // passes computed (0 for full rejection)
+    // The result stands on derated passes: a feed with a negative amount, which has no solution.
+    bool Derated = false;
+    bool Converged = false; // the passes settled
+    bool Solved = false;    // the result is the balance's own solution, not the passes'
+    int Passes = 0;         // passes computed (0 for full rejection)
 };
 
 // The balance proper, without side effects: validity test, estimate, passes with derating and
-// the totals. The flows window's estimate uses it as it is.
+// the totals. Where the passes derate, run out, or settle with any ion's concentrate or log mean
+// more than 0.5 % from the balance's own solution, and the feed has one (no negative amount),
+// that solution, found ion by ion, is the result. The flows window's estimate uses it as it is.
 MassBalanceResult SolveMassBalance(const MassBalanceInput& in);
 
 // Log mean of the blend b and the concentrate c, finite for every input: equal values (a

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <string_view>
 
 std::vector<ProductInfo> Products(1);
 int16_t ProductCount = 0;
@@ -159,8 +160,15 @@ class Rows {
             ++first;
         while (last > first && std::isspace(static_cast<unsigned char>(last[-1])))
             --last;
+        // SQLite's own conversion takes one plus sign before the number, as it takes a minus.
+        if (last - first > 1 && *first == '+' && first[1] != '+' && first[1] != '-') ++first;
         double result = 0;
         auto [end, ec] = std::from_chars(first, last, result);
+        // A number too small for a double reads as 0, as SQLite reads it.
+        if (ec == std::errc::result_out_of_range && end == last && belowDoubleRange(first, last)) {
+            ec = std::errc();
+            result = 0;
+        }
         if (ec != std::errc() || end != last || first == last)
             throw DbFailure{SQLITE_MISMATCH, "column " + name + " does not hold a number"};
         return storable(result, name);
@@ -173,6 +181,30 @@ class Rows {
     }
 
   private:
+    // For a decimal number text outside the double range: whether it lies below that range
+    // rather than above it.
+    static bool belowDoubleRange(const char* first, const char* last) {
+        std::string_view text(first, static_cast<size_t>(last - first));
+        if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+        const size_t mark = text.find_first_of("eE");
+        const std::string_view digits = text.substr(0, mark);
+        const size_t dot = std::min(digits.find('.'), digits.size());
+        const size_t lead = digits.find_first_of("123456789");
+        if (lead == std::string_view::npos) return true; // all zeros
+        // The power of ten of the first significant digit, before the exponent.
+        long magnitude =
+            lead < dot ? static_cast<long>(dot - lead) - 1 : -static_cast<long>(lead - dot);
+        long exponent = 0;
+        if (mark != std::string_view::npos) {
+            std::string_view e = text.substr(mark + 1);
+            const bool negative = !e.empty() && e.front() == '-';
+            if (!e.empty() && (e.front() == '-' || e.front() == '+')) e.remove_prefix(1);
+            for (char ch : e)
+                exponent = std::min(exponent * 10 + (ch - '0'), 100000L);
+            if (negative) exponent = -exponent;
+        }
+        return magnitude + exponent < 0;
+    }
     // Every save copies the product list into the project: a value the project file would
     // refuse (NaN, an infinity, a magnitude beyond its limit) would make every save fail.
     static double storable(double value, const std::string& name) {

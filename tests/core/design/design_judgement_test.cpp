@@ -121,16 +121,44 @@ TEST_F(DesignJudgementTest, DeratedMassBalanceGetsNoRecommendation) {
 
 // A balance that does not settle in its passes is still a sound design: with a loose membrane
 // (50 % rejection) at 78 % the permeate total swings by under 2 % from pass to pass. The flag
-// is set, as ever, and the design keeps its dose.
+// is set, as ever, the balance's own solution stands and the design keeps its dose.
 TEST_F(DesignJudgementTest, BalanceThatDoesNotSettleIsStillJudged) {
     Design(BrackishWater(), false, 78, 0.5);
     const MassBalanceResult r = SolveMassBalance(CurrentMassBalanceInput());
     ASSERT_FALSE(r.Converged);
     ASSERT_FALSE(r.Derated);
+    EXPECT_TRUE(r.Solved);
     EXPECT_TRUE(MassBalanceWarn);
     EXPECT_TRUE(ProductOK);
     EXPECT_GT(Projects[0].FeedDose, 0);
     EXPECT_EQ(LastConcVerdict.Warnings.Caption, "No Warnings Noted.");
+}
+
+// Loose membranes at high recoveries, where the balance's passes overshoot: at a nominal 50 %
+// and 82 % they derated, and the design lost its dose though the balance has a solution; at
+// 70 % and 88 % they ran out with a concentrate of 4,079 mg/l TDS against the solution's
+// 4,465 and still advised a dose. Both are judged on the solved balance.
+TEST_F(DesignJudgementTest, LooseMembraneIsJudgedOnTheSolvedBalance) {
+    const struct {
+        double nominal, recovery;
+        const char* concTDS; // the flows window's label
+    } cases[] = {{0.5, 82, "2,647"}, {0.7, 88, "4,465"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recovery);
+        Design(BrackishWater(), false, c.recovery, c.nominal);
+        ASSERT_FALSE(views.tdsLabels.empty());
+        EXPECT_EQ(views.tdsLabels.back(), c.concTDS);
+        EXPECT_FALSE(MassBalanceDerated);
+        EXPECT_TRUE(ProductOK);
+        EXPECT_GT(Projects[0].FeedDose, 0);
+        EXPECT_GT(Projects[0].ConcDose, 0);
+        EXPECT_EQ(LastConcVerdict.ProductCaption, "Test");
+        EXPECT_EQ(LastConcVerdict.Warnings.Caption, "No Warnings Noted.");
+        const std::string report = Report();
+        EXPECT_EQ(report.find(NoBalance), std::string::npos);
+        EXPECT_NE(report.find("No Warnings Noted provided HYX product dosing is maintained."),
+                  std::string::npos);
+    }
 }
 
 // Seawater concentrates: at 60 % (ionic strength 1.73) inside the range of the correlations;

@@ -1,6 +1,7 @@
-#include "core/design/design_state.h"
-#include "core/design/mass_balance.h"
 #include "core/common/utilities.h"
+#include "core/design/design_state.h"
+#include "core/design/flow_calc.h"
+#include "core/design/mass_balance.h"
 #include "tests/core/design/design_fixture.h"
 #include "tests/core/design/recording_views.h"
 
@@ -62,6 +63,7 @@ TEST(MassBalance, NaClWaterByHand) {
         ExpectRel(r.Conc[ion], c2 * f);
         ExpectRel(r.Recycle[ion], c2 * f);
     }
+    EXPECT_FALSE(r.Solved); // settled within 0.5 % of the solution: the passes' result stands
     ExpectRel(r.Perm[IonNa], 8.428990349761387);
     ExpectRel(r.Conc[IonCl], 2387.4089561807427);
     ExpectRel(r.AvgFeedTDS, a2 * 1000);
@@ -149,13 +151,33 @@ TEST(MassBalance, StoreKeepsArraysOfAnInvalidRun) {
 }
 
 TEST(MassBalance, PermeateAboveFeedDeratesAndWarns) {
-    // Rejection 10 %: the log mean of about 2 F lets 1.8 F through, above the feed.
+    // Rejection 10 %: the log mean of about 2 F lets 1.8 F through, above the feed. The passes
+    // derate and warn; the balance's own solution stands, its permeate below the feed.
     MassBalanceResult r = SolveMassBalance(NaClWater(0.1, 0.1));
     ASSERT_TRUE(r.Valid);
     EXPECT_TRUE(r.Warn);
+    EXPECT_TRUE(r.Solved);
+    EXPECT_FALSE(r.Derated);
     ExpectAllFinite(r);
-    for (int ion : {IonNa, IonCl})
+    for (int ion : {IonNa, IonCl}) {
         EXPECT_GE(r.Conc[ion], 0);
+        EXPECT_LE(r.Perm[ion], NaClWater().Feed[ion]);
+    }
+}
+
+// A negative amount (kept in a project from an older build) has no solution: the passes derate
+// and the result says so, at a tight membrane as at a loose one.
+TEST(MassBalance, NegativeAmountHasNoSolution) {
+    for (double rej : {0.99, 0.5}) {
+        MassBalanceInput in = NaClWater(rej, rej);
+        in.Feed[IonMg] = -35;
+        const MassBalanceResult r = SolveMassBalance(in);
+        ASSERT_TRUE(r.Valid) << rej;
+        EXPECT_TRUE(r.Derated) << rej;
+        EXPECT_FALSE(r.Solved) << rej;
+        EXPECT_TRUE(r.Warn) << rej;
+        ExpectAllFinite(r);
+    }
 }
 
 TEST(MassBalance, DegenerateRejectionsStayFinite) {
@@ -260,7 +282,9 @@ TEST(CalcMassBalance, InvalidFlowsChangeOnlyTheLabelsAndTDS) {
 // (log mean about 1.14 F, permeate 0.9 of it), so those passes are derated with
 // f = sqrt((25 - pass) / 25), and the totals still swing by more than 1 % at pass 25; at r = 0.3
 // nothing is derated but the totals swing 981.5, 719.2, 965.0 ... and never settle within 25
-// passes; at r = 0.33 they settle on pass 24.
+// passes; at r = 0.33 they settle on pass 24, with a sodium concentrate of 603.27, 1.5 % above
+// the balance's own solution. The flag tells what the passes did; each result is the solution
+// of 25 c + 75 (1 - r) LM(F, c) = 100 F, worked out separately (bisection, 40 digits).
 TEST(MassBalance, PassLimitAndDerating) {
     struct Case {
         double rej;
@@ -269,11 +293,12 @@ TEST(MassBalance, PassLimitAndDerating) {
         double permNa, concNa, avgNa, concCl;
     };
     const Case cases[] = {
-        {0.1, true, 25, 369.2045998475749, 465.9862004572753, 410.2273331639721, 718.5237142790606},
-        {0.3, true, 25, 343.67164489574753, 542.5850653127574, 490.9594927082108,
-         836.6347245010635},
-        {0.33, false, 24, 323.4446298359596, 603.2661104921212, 482.7531788596412,
-         930.2013793200822},
+        {0.1, true, 25, 376.46263096322417, 444.21210711032745, 418.29181218136023,
+         684.94932428348909},
+        {0.3, true, 25, 333.93540822930436, 571.79377531208695, 477.05058318472049,
+         881.67286249189613},
+        {0.33, false, 24, 326.34376393290944, 594.56870820127176, 487.0802446759842,
+         916.79048905666355},
     };
     for (const Case& c : cases) {
         MassBalanceResult r = SolveMassBalance(NaClWater(c.rej, c.rej));
@@ -281,10 +306,132 @@ TEST(MassBalance, PassLimitAndDerating) {
         EXPECT_EQ(r.Warn, c.warn) << c.rej;
         EXPECT_EQ(r.Converged, !c.warn) << c.rej;
         EXPECT_EQ(r.Passes, c.passes) << c.rej;
-        ExpectRel(r.Perm[IonNa], c.permNa, 1e-7);
-        ExpectRel(r.Conc[IonNa], c.concNa, 1e-7);
-        ExpectRel(r.AvgFeed[IonNa], c.avgNa, 1e-7);
-        ExpectRel(r.Conc[IonCl], c.concCl, 1e-7);
+        EXPECT_TRUE(r.Solved) << c.rej;
+        EXPECT_FALSE(r.Derated) << c.rej;
+        ExpectRel(r.Perm[IonNa], c.permNa, 1e-12);
+        ExpectRel(r.Conc[IonNa], c.concNa, 1e-12);
+        ExpectRel(r.AvgFeed[IonNa], c.avgNa, 1e-12);
+        ExpectRel(r.Conc[IonCl], c.concCl, 1e-12);
+    }
+}
+
+namespace {
+// The brackish water of the design tests, with nitrate and ammonium (their passage capped at
+// 0.98 on a loose membrane) when asked, as a balance input at a recovery and a recycle in
+// multiples of the feed, with the rejections the flows window gives a nominal rejection.
+MassBalanceInput BrackishBalance(double nominal, double recovery, double recycle,
+                                 bool nitrogen = false) {
+    IonArray w = design_fixture::BrackishWater();
+    if (nitrogen) {
+        w[IonNO3] = 20;
+        w[IonNH4] = 2;
+    }
+    ScaleRejections(nominal, 0);
+    MassBalanceInput in;
+    in.Feed = w;
+    for (int i = 0; i < IonCount; ++i)
+        in.Rejection[i] = Ions[i].Rejection;
+    in.RawFeedTDS = 1000;
+    in.FeedFlow = 100;
+    in.PermFlow = recovery;
+    in.ConcFlow = 100 - recovery;
+    in.RecycleFlow = 100 * recycle;
+    in.SysRecoveryPct = recovery;
+    return in;
+}
+
+// The model's solution for one ion by plain bisection: the concentrate c with
+// Qc c + Qp (1 - r) LM(B(c), c) = Qf f, B the blend of feed and recycled concentrate.
+double ModelConc(const MassBalanceInput& in, int ion) {
+    const double f = in.Feed[ion], rej = in.Rejection[ion];
+    auto excess = [&](double c) {
+        const double b = (in.RecycleFlow * c + in.FeedFlow * f) / (in.RecycleFlow + in.FeedFlow);
+        const double lm = b == c ? b : (b - c) / std::log(b / c);
+        return in.ConcFlow * c + in.PermFlow * (1 - rej) * lm - in.FeedFlow * f;
+    };
+    double lo = f, hi = in.FeedFlow * f / in.ConcFlow;
+    for (int k = 0; k < 200; ++k)
+        (excess((lo + hi) / 2) < 0 ? lo : hi) = (lo + hi) / 2;
+    return (lo + hi) / 2;
+}
+} // namespace
+
+// Loose membranes at high recoveries, where the passes overshoot: they derated (a permeate
+// above its feed), ran out of passes, or settled on the permeate total with a loose ion far
+// off. Each result is the model's own solution: every ion balances, its permeate stays below
+// its feed, and no pass is left derated.
+TEST(MassBalance, LooseMembranesReachTheBalancesSolution) {
+    const struct {
+        const char* name;
+        double nominal, recovery, recycle;
+        bool nitrogen;
+    } cases[] = {
+        {"1 %, 67 %: derated", 0.01, 67, 0, false},
+        {"50 %, 80 %: derated", 0.5, 80, 0, false},
+        {"50 %, 82 %: derated", 0.5, 82, 0, false},
+        {"70 %, 88 %: out of passes", 0.7, 88, 0, false},
+        {"70 %, 89 %: derated", 0.7, 89, 0, false},
+        {"90 %, 97 %: derated", 0.9, 97, 0, false},
+        {"nitrogen, 50 %, 68 %: derated", 0.5, 68, 0, true},
+        {"nitrogen, 90 %, 91 %: derated", 0.9, 91, 0, true},
+        {"nitrogen, 96 %, 97 %: settled, ammonium twice its solution", 0.96, 97, 0, true},
+        {"50 %, 60 %, recycle 1", 0.5, 60, 1, false},
+        {"70 %, 85 %, recycle 5", 0.7, 85, 5, true},
+        {"90 %, 89 %, recycle 40", 0.9, 89, 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitIons();
+        const MassBalanceInput in = BrackishBalance(c.nominal, c.recovery, c.recycle, c.nitrogen);
+        const MassBalanceResult r = SolveMassBalance(in);
+        ASSERT_TRUE(r.Valid);
+        EXPECT_FALSE(r.Derated);
+        EXPECT_TRUE(r.Solved);
+        double concTDS = 0;
+        for (int i = 0; i <= IonCO3; ++i) {
+            const double f = in.Feed[i];
+            if (f == 0) continue;
+            SCOPED_TRACE(Ions[i].Symbol);
+            const double conc = ModelConc(in, i);
+            ExpectRel(r.Conc[i], conc, 1e-9);
+            const double blend =
+                (in.RecycleFlow * conc + in.FeedFlow * f) / (in.RecycleFlow + in.FeedFlow);
+            ExpectRel(r.AvgFeed[i], (blend - conc) / std::log(blend / conc), 1e-9);
+            ExpectRel(r.Perm[i], (1 - in.Rejection[i]) * r.AvgFeed[i], 1e-12);
+            EXPECT_LE(r.Perm[i], f);
+            EXPECT_GE(r.Conc[i], f);
+            concTDS += conc;
+        }
+        ExpectRel(r.ConcTDS, concTDS, 1e-9);
+        ExpectAllFinite(r);
+    }
+}
+
+// Over membranes from 1 to 99.25 %, recoveries from 10 to 99 % and recycles up to 40 times the
+// feed, no balance derates and every result lies within 0.5 % of the model's solution, ion by
+// ion.
+TEST(MassBalance, EveryDesignWithinHalfAPercentOfTheSolution) {
+    for (double nominal : {0.01, 0.2, 0.5, 0.7, 0.9, 0.96, 0.99, 0.9925}) {
+        InitIons();
+        for (double recovery = 10; recovery <= 99; recovery += 3)
+            for (double recycle : {0.0, 0.5, 3.0, 40.0}) {
+                const MassBalanceInput in = BrackishBalance(nominal, recovery, recycle, true);
+                const MassBalanceResult r = SolveMassBalance(in);
+                ASSERT_FALSE(r.Derated) << nominal << " " << recovery << " " << recycle;
+                for (int i = 0; i <= IonCO3; ++i) {
+                    const double f = in.Feed[i];
+                    if (f == 0) continue;
+                    const double conc = ModelConc(in, i);
+                    const double blend =
+                        (in.RecycleFlow * conc + in.FeedFlow * f) / (in.RecycleFlow + in.FeedFlow);
+                    const double avg =
+                        blend == conc ? conc : (blend - conc) / std::log(blend / conc);
+                    ASSERT_NEAR(r.Conc[i], conc, 0.005 * conc)
+                        << nominal << " " << recovery << " " << recycle << " " << Ions[i].Symbol;
+                    ASSERT_NEAR(r.AvgFeed[i], avg, 0.005 * avg)
+                        << nominal << " " << recovery << " " << recycle << " " << Ions[i].Symbol;
+                }
+            }
     }
 }
 

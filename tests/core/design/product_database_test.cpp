@@ -1,6 +1,6 @@
+#include "core/common/utilities.h"
 #include "core/design/product_database.h"
 #include "core/design/product_work.h"
-#include "core/common/utilities.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 
@@ -418,6 +418,26 @@ TEST(ProductDatabase, BinaryValueReadsAsItsTextWould) {
         {"UPDATE ChemData SET RatioVeridax = CAST('1x' AS BLOB) WHERE DisplayOrder = 3",
          "RatioVeridax", 0},
         {"UPDATE ChemData SET MinimumDose = CAST(' 2.5 ' AS BLOB) WHERE DisplayOrder = 3", "", 2.5},
+        // What SQLite's own conversion takes: one sign before the number, a plus as a minus,
+        // and a value below the smallest double as 0.
+        {"UPDATE ChemData SET MinimumDose = CAST('+2.5' AS BLOB) WHERE DisplayOrder = 3", "", 2.5},
+        {"UPDATE ChemData SET MinimumDose = CAST(' +.5 ' AS BLOB) WHERE DisplayOrder = 3", "", 0.5},
+        {"UPDATE ChemData SET MinimumDose = CAST('1e-400' AS BLOB) WHERE DisplayOrder = 3", "", 0},
+        {"UPDATE ChemData SET MinimumDose = CAST('-0.0001E-399' AS BLOB) WHERE DisplayOrder = 3",
+         "", 0},
+        {"UPDATE ChemData SET MinimumDose = CAST('2.5e-324' AS BLOB) WHERE DisplayOrder = 3", "",
+         4.9406564584124654e-324},
+        // And what it does not: two signs, a blank after the sign, a sign alone, a number too
+        // large for a double.
+        {"UPDATE ChemData SET MaxSiO2 = CAST('+-2.5' AS BLOB) WHERE DisplayOrder = 3", "MaxSiO2",
+         0},
+        {"UPDATE ChemData SET MaxSiO2 = CAST('++2.5' AS BLOB) WHERE DisplayOrder = 3", "MaxSiO2",
+         0},
+        {"UPDATE ChemData SET MaxSiO2 = CAST('+ 2.5' AS BLOB) WHERE DisplayOrder = 3", "MaxSiO2",
+         0},
+        {"UPDATE ChemData SET CBa1 = CAST('+' AS BLOB) WHERE DisplayOrder = 3", "CBa1", 0},
+        {"UPDATE ChemData SET CBa1 = CAST('1e400' AS BLOB) WHERE DisplayOrder = 3", "CBa1", 0},
+        {"UPDATE ChemData SET CBa1 = CAST('10e-400x' AS BLOB) WHERE DisplayOrder = 3", "CBa1", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
@@ -428,7 +448,8 @@ TEST(ProductDatabase, BinaryValueReadsAsItsTextWould) {
         ASSERT_EQ(LoadProductDatabase(db, Key, ""), DbLoadOutcome::Loaded);
         if (*c.column == 0) {
             EXPECT_TRUE(boxes.shown().empty());
-            ASSERT_EQ(ProductCount, 4);
+            EXPECT_EQ(ProductCount, 4);
+            if (ProductCount != 4) continue;
             EXPECT_EQ(Products[3].MinimumDose, c.taken);
             continue;
         }
