@@ -44,8 +44,8 @@ extern IonArray RecycleIons;
 extern IonArray AvgFeedIons;
 extern double AvgFeedTDS;
 extern bool MassBalanceWarn;
-// The last mass balance found a permeate above its feed and derated the rejections: its
-// streams are no solution for this feed.
+// The last mass balance rests on derated passes (a permeate above its feed) because the model
+// has no solution for this feed: a negative amount, which only a project from an older build holds.
 extern bool MassBalanceDerated;
 
 // Program-state flags.

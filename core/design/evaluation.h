@@ -30,7 +30,7 @@ extern bool ProductOK;           // the selected product meets all nine limits
 enum class NoJudgement {
     None,
     NoFeed,             // nothing to judge
-    MassBalanceDerated, // a permeate came out above its feed: the balance has no solution
+    MassBalanceDerated, // the balance has no solution for this feed (a negative amount)
     BeyondCorrelations, // the concentrate's ionic strength is past MaxCorrelatedIonicStrength
     SaltsBeyondWater,   // the concentrate holds more than MaxIonConcentration mg/l
     DoseBeyondKept,     // the worked-out dose is beyond what a project keeps
