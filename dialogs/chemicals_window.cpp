@@ -216,7 +216,10 @@ void dlgChemicals::buildControls() {
         });
     // What the engineer types waits in its box until a store takes it.
     for (QLineEdit* b : {TextFeedPH, txtPH, txtLSI, TextHardness})
-        connect(b, &QLineEdit::textEdited, this, [this] { entriesPending_ = true; });
+        connect(b, &QLineEdit::textEdited, this, [this, b] {
+            entriesPending_ = true;
+            if (b != TextHardness) typedBox_ = b; // the hardness has no leaving step
+        });
     for (TargetBox t : TargetBoxes) {
         QLineEdit* b = targetBox(t);
         OnChange(b, [this] {
@@ -457,6 +460,11 @@ void dlgChemicals::CheckandAssignData() {
 }
 
 bool dlgChemicals::checkAndRecalc() {
+    // A target still being typed into is taken as leaving it takes it, whoever runs the apply.
+    if (takeTypedEntry() == EntryTaken::Refused) {
+        ValidationFailed = true;
+        return false;
+    }
     const ChangeMarkGuard mark;
     CheckandAssignData();
     if (ValidationFailed) return false;
@@ -591,9 +599,44 @@ std::optional<double> dlgChemicals::TakeBox(QLineEdit* box) {
     return std::nullopt;
 }
 
+Form::EntryTaken dlgChemicals::takeTypedEntry() {
+    QLineEdit* b = typedBox_;
+    if (!b) return EntryTaken::Taken;
+    typedBox_ = nullptr;
+    SettingControls busy(inHandler_);
+    const std::string typed = b->text().toStdString();
+    if (!TakeBox(b)) {
+        b->setFocus();
+        return EntryTaken::Refused;
+    }
+    TargetBox box = TargetBox::FeedPH;
+    for (TargetBox t : TargetBoxes)
+        if (targetBox(t) == b) box = t;
+    // A number the apply refuses is told as the apply tells it, once: the command stops, and the
+    // box shows the target in force again, which is what it keeps (a refresh stores what the
+    // typed box of the mode in force shows).
+    const int active = rbAcid[0]->isChecked() ? 0 : selectedPHMode();
+    if (active == static_cast<int>(box) + 1 && !TargetAccepted(box, ParseNumber(typed))) {
+        ShowBox(TargetMessageTitle, TargetRangeMessage(box), MsgButtons::OKCancel, MsgIcon::None);
+        const ProjectData& p = Projects[0];
+        const double kept = box == TargetBox::FeedPH   ? p.TargetFeedPH
+                            : box == TargetBox::ConcPH ? p.TargetConcPH
+                                                       : p.TargetConcLSI;
+        {
+            SettingControls guard(settingControls_); // the value in force is no change
+            b->setText(Q(DefaultNumberText(kept)));
+        }
+        b->setFocus();
+        return EntryTaken::Refused;
+    }
+    b->setText(Q(TargetTextOnLeave(box, typed)));
+    return EntryTaken::Taken;
+}
+
 void dlgChemicals::Target_LostFocus(TargetBox box) {
     SettingControls busy(inHandler_);
     QLineEdit* b = targetBox(box);
+    if (typedBox_ == b) typedBox_ = nullptr;
     if (!TakeBox(b)) return;
     b->setText(Q(TargetTextOnLeave(box, b->text().toStdString())));
     btnApply_Click();
@@ -653,7 +696,10 @@ void dlgChemicals::formQueryUnload(UnloadMode mode, bool&) {
     ChemicalsLoaded = false;
     ChemicalsActive = false;
     // The close box discards a target typed or a hardness stepped and not applied.
-    if (mode == UnloadMode::CloseBox) entriesPending_ = false;
+    if (mode == UnloadMode::CloseBox) {
+        entriesPending_ = false;
+        typedBox_ = nullptr;
+    }
 }
 
 // --- Installation -------------------------------------------------------------------------

@@ -85,6 +85,10 @@ class dlgChemicals : public Form {
 
     // A target or the residual hardness was typed or stepped and no store has taken it yet.
     bool entriesPending() const { return entriesPending_; }
+    // The target box typed into and not left, taken as leaving it takes it (its text in the
+    // form and range leaving gives); false when it was no number, or a number the apply refuses
+    // (told, the box then shows what it keeps).
+    EntryTaken takeTypedEntry() override;
 
   protected:
     void formLoad() override;
@@ -119,6 +123,8 @@ class dlgChemicals : public Form {
     // A leave or apply already running: focus moves it causes are not a user leaving a box.
     bool inHandler_ = false;
     bool entriesPending_ = false;
+    // The target box the engineer typed into and has not left yet.
+    QLineEdit* typedBox_ = nullptr;
     // The store runs as the refresh of a recalculation, not as the engineer's apply.
     bool refreshing_ = false;
 };

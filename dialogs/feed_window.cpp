@@ -683,6 +683,22 @@ void dlgFeed::checkAndStore() {
     SaveData();
 }
 
+Form::EntryTaken dlgFeed::takeTypedEntry() {
+    if (!EditPending && !analysisEdited_) return EntryTaken::Taken;
+    if (EditPending && !endPendingEdit()) return EntryTaken::Refused;
+    // The TDS goes first: the carbonate refresh rewrites its box.
+    if (TdsBoxChanged) ScaleToTDS();
+    for (int index : {0, 1}) {
+        const bool number = ReadTypedNumber(S(editText[index]->text())).has_value();
+        if (holdBoxInRange(index)) continue;
+        // Told as leaving the box tells it; the box shows the value it keeps.
+        refreshCarbonate();
+        return number ? EntryTaken::Replaced : EntryTaken::Refused;
+    }
+    if (carbonateShown_ != carbonateInputs()) refreshCarbonate();
+    return EntryTaken::Taken;
+}
+
 // The design may be calculated only with a feed that holds ions; printing follows.
 void dlgFeed::markApplied() {
     State.FeedApplied = State.FeedEntered;

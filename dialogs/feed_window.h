@@ -159,6 +159,9 @@ class dlgFeed : public Form {
 
   public:
     bool analysisEdited() const { return analysisEdited_; }
+    // The cell being typed into and the TDS, pH and temperature boxes taken as leaving them
+    // takes them (the box shows the value it keeps).
+    EntryTaken takeTypedEntry() override;
 };
 
 // Puts the feed window into the shell's hooks and the data windows UnloadDataForms closes.

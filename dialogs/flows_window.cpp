@@ -184,8 +184,9 @@ dlgFlows::dlgFlows() : Form(FormKind::MdiChild) {
     // What the engineer types waits in the boxes until a store takes it; Apply takes it.
     for (QLineEdit* b :
          {txtFeed, txtPerm, txtConc, txtRecycle, txtSysRecov, txtRecov, EditRejection, editFlux})
-        connect(b, &QLineEdit::textEdited, this, [this] {
+        connect(b, &QLineEdit::textEdited, this, [this, b] {
             entriesPending_ = true;
+            typedBox_ = b;
             EnableApply();
         });
     OnChange(txtFeed, flowChange(txtFeed, FlowField::Feed));
@@ -249,6 +250,7 @@ void dlgFlows::formQueryUnload(UnloadMode mode, bool&) {
     // for the estimate: the next result is the record's design.
     if (mode == UnloadMode::CloseBox && entriesPending_) {
         entriesPending_ = false;
+        typedBox_ = nullptr;
         DiscardFlowsEntries(Projects[0], LastFlowUnit);
     }
     UnloadDataForm(DataForm::Graph);
@@ -380,6 +382,7 @@ void dlgFlows::RestoreEntryStart() {
             Ions[i].Rejection = entryStart_->Rejections[i];
         BaseNominalRejection = entryStart_->BaseNominalRejection;
         entriesPending_ = entryStart_->Pending;
+        typedBox_ = nullptr;
         entryStart_.reset();
     }
     const bool converting = State.FlowUnitsConverting;
@@ -398,9 +401,10 @@ bool dlgFlows::RefuseEntry(QLineEdit* box) {
     return !BoxValue(box);
 }
 
-void dlgFlows::BoxLostFocus(QLineEdit* box) {
+bool dlgFlows::BoxLostFocus(QLineEdit* box) {
+    if (box == typedBox_) typedBox_ = nullptr;
     const bool entry = IsEntryBox(box);
-    if (entry && RefuseEntry(box)) return;
+    if (entry && RefuseEntry(box)) return false;
     entryStart_.reset(); // the entry is taken: the next one begins from here
     if (box == txtFeed || box == txtPerm || box == txtConc) {
         if (ParseNumber(S(box)) <= 0) box->setText("1");
@@ -411,6 +415,26 @@ void dlgFlows::BoxLostFocus(QLineEdit* box) {
     } else if (box == EditRejection) {
         RejectionLostFocus();
     }
+    return true;
+}
+
+Form::EntryTaken dlgFlows::takeTypedEntry() {
+    QLineEdit* box = typedBox_;
+    if (!box) return EntryTaken::Taken;
+    typedBox_ = nullptr;
+    if (box == txtSysRecov || box == txtRecov) {
+        // Leaving a recovery box with 0 (or blank) works nothing out: the flows stay those of the
+        // recovery in force. A command must not store it beside them.
+        const std::optional<double> v = BoxValue(box);
+        if (!v) return EntryTaken::Refused;
+        if (*v == 0) {
+            ShowEntryRefused("A recovery of 0 % leaves the plant no permeate.",
+                             BoxKeepsItsValue(KeptText(box)));
+            RestoreEntryStart();
+            return EntryTaken::Refused;
+        }
+    }
+    return BoxLostFocus(box) ? EntryTaken::Taken : EntryTaken::Refused;
 }
 
 // ---- the calculation layer -----------------------------------------------------------------
@@ -482,6 +506,7 @@ void dlgFlows::SaveFormData() {
     entry.NominalRejection = TakeRejection();
     SaveFlowsData(entry);
     entriesPending_ = false;
+    typedBox_ = nullptr;
     entryStart_.reset();
 }
 
@@ -522,6 +547,7 @@ void dlgFlows::InitializeForm() {
     // A zero recovery stops CalcFlows before it clears the flag: the boxes must not stay dead.
     State.FlowUnitsConverting = false;
     entriesPending_ = false;
+    typedBox_ = nullptr;
     entryStart_.reset();
 }
 
@@ -599,12 +625,15 @@ void dlgFlows::ShowRecord() {
     State.FlowUnitsConverting = false;
     EstimateProductAndReject();
     entriesPending_ = false;
+    typedBox_ = nullptr;
     entryStart_.reset();
 }
 
 // ---- Apply, OK and the hidden units button -------------------------------------------------
 
 void dlgFlows::btnApply_Click() {
+    // A box still being typed into is taken as leaving it takes it, whoever runs the Apply.
+    if (takeTypedEntry() == EntryTaken::Refused) return;
     const ChangeMarkGuard mark;
     QPointer<dlgFlows> self(this);
     SaveFormData();
@@ -617,6 +646,7 @@ void dlgFlows::btnApply_Click() {
 }
 
 void dlgFlows::btnOK_Click() {
+    if (takeTypedEntry() == EntryTaken::Refused) return;
     const ChangeMarkGuard mark;
     QPointer<dlgFlows> self(this);
     SaveFormData();
@@ -695,6 +725,7 @@ bool dlgFlows::StepRecovery(QLineEdit* box, bool up, FlowField which) {
         v = v <= 1 ? 1 : v - 1;
     if (v > 99) v = 99;
     box->setText(Q(FormatPattern(v, "0.0")));
+    if (box == typedBox_) typedBox_ = nullptr; // the step took the entry
     CalcFlows(which);
     entryStart_.reset();
     return true;
@@ -725,6 +756,7 @@ void dlgFlows::StepRejection(bool up) {
         x = x <= 10 ? 10 : x - 1;
     if (x > 1000) x = 999.9;
     EditRejection->setText(Q(PercentText(x / 1000)));
+    if (typedBox_ == EditRejection) typedBox_ = nullptr;
     entryStart_.reset();
 }
 

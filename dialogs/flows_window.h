@@ -83,6 +83,9 @@ class dlgFlows : public Form {
 
     // The boxes hold an entry the engineer typed or stepped that no store has taken yet.
     bool entriesPending() const { return entriesPending_; }
+    // The box typed into and not left, taken as leaving it takes it; a recovery of 0, which
+    // leaving leaves out, is refused.
+    EntryTaken takeTypedEntry() override;
 
   protected:
     void formLoad() override;
@@ -98,7 +101,8 @@ class dlgFlows : public Form {
     void RejectionChanged();
     void RejectionLostFocus();
     double TakeRejection();
-    void BoxLostFocus(QLineEdit* box);
+    // Leaving a box; false when its entry was refused (told, the values before it put back).
+    bool BoxLostFocus(QLineEdit* box);
     // The working value behind a flow, recovery or rejection box, and the text the box shows
     // for it.
     double WorkingValue(const QLineEdit* box) const;
@@ -129,6 +133,8 @@ class dlgFlows : public Form {
     // What the design-flux box was last written with (flux in m3/m2/s).
     ShownValue shownFlux_;
     bool entriesPending_ = false;
+    // The box the engineer typed into and has not left yet.
+    QLineEdit* typedBox_ = nullptr;
     struct EntryStart {
         WorkingFlows Flows;
         std::array<double, IonCount> Rejections{};

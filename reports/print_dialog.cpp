@@ -148,7 +148,9 @@ void dlgPrint::btnOk_Click() {
     ReadPrintOptions();
     // Nothing chosen is nothing to print: no empty sheet, no empty file.
     const bool any = PrintOptions[0] || PrintOptions[1] || PrintOptions[2] || PrintOptions[3];
-    if (any) {
+    // What the input windows hold and have not applied is printed with the design, and applied
+    // only now that the print goes ahead; a refused entry prints nothing.
+    if (any && ApplyPendingEntries()) {
         WaitCursor wait;
         PrintReport(0);
     }

@@ -266,10 +266,10 @@ void wndMain::layOutStatusStrip() {
 }
 
 bool wndMain::ConfirmSaveChanges() {
-    // The question covers what the windows hold and have not applied, as Save would save it;
-    // an entry refused on the way keeps the program running.
-    if (!ApplyEntriesBeforeLeaving()) return false;
-    if (!State.ProjectDirty) return true;
+    // A typed entry refused on the way keeps the program running. The question covers what the
+    // windows hold and have not applied, as Save would save it; only Yes applies it.
+    if (!TakeEntriesBeforeLeaving()) return false;
+    if (!State.ProjectDirty && !EntriesWaiting()) return true;
     const int16_t answer = ShowMessage(20);
     if (answer == 2) return false; // Cancel
     if (answer == 6) return Hooks().SaveProjectAs && Hooks().SaveProjectAs();
@@ -338,7 +338,7 @@ void wndMain::menuFilePrintPreview_Click() {
     RunHook(Hooks().ShowResults);
 }
 void wndMain::menuFilePrint_Click() {
-    ApplyPendingEntries();
+    // The print dialog's OK applies what the windows hold; its Cancel leaves it typed.
     RunHook(Hooks().ShowPrintDialog);
 }
 void wndMain::menuSpecifyProject_Click() {
@@ -357,12 +357,12 @@ void wndMain::menuSpecifyFeed_Click() {
 }
 
 void wndMain::menuSpecifyFlowRates_Click() {
-    if (!State.FeedApplied) RunHook(Hooks().ApplyFeed);
+    if (!State.FeedApplied) ApplyDesign();
     RunHook(Hooks().ShowFlows);
 }
 
 void wndMain::menuAnalyticalChemical_Click() {
-    if (!State.FeedApplied) RunHook(Hooks().ApplyFeed);
+    if (!State.FeedApplied) ApplyDesign();
     RunHook(Hooks().ShowChemicals);
 }
 
@@ -381,13 +381,13 @@ void wndMain::menuAnalyticalOptimize_Click() {
                 MsgIcon::None);
         return;
     }
-    // The search starts from the design the windows show.
-    ApplyDesign();
     const std::string text = name + " is the currently selected or default HYX product.\r\n" +
                              "Maximize Recovery based on current feedwater using " +
                              "selected HYX Product? OK/Cancel";
-    if (ShowBox(ProgramTitle, text, MsgButtons::OKCancel, MsgIcon::None) == MsgResult::OK)
-        RunHook(Hooks().StartOptimize);
+    if (ShowBox(ProgramTitle, text, MsgButtons::OKCancel, MsgIcon::None) != MsgResult::OK) return;
+    // The search starts from the design the windows show, taken only once the engineer said OK.
+    if (!ApplyDesign()) return;
+    RunHook(Hooks().StartOptimize);
 }
 
 void wndMain::menuView_Click() {
@@ -397,7 +397,7 @@ void wndMain::menuView_Click() {
 
 void wndMain::menuGraphs_Click() {
     sendToBackIfMaximized();
-    if (!State.FeedApplied) RunHook(Hooks().ApplyFeed);
+    if (!State.FeedApplied) ApplyDesign();
     RunHook(Hooks().ShowGraphs);
 }
 

@@ -40,9 +40,29 @@ bool EntriesPending() {
 // The user action in which an apply run on the engineer's behalf left the design not applied.
 std::optional<uint64_t> refusedInAction;
 
-void ApplyOnBehalf() {
-    if (refusedInAction == CurrentUserAction()) return;
+// Every window takes the box typed into and not left as leaving it takes it, before anything is
+// applied: the one way in which a command meets such an entry. A refused entry stops the command.
+// On the way out of the project an entry replaced with a message stops it too, so that nothing is
+// saved or dropped that the engineer has not seen; the window holding it is brought to the front.
+bool TakeTypedEntries(bool leaving) {
+    for (Form* form : forms::All()) {
+        const Form::EntryTaken taken = form->takeTypedEntry();
+        if (taken == Form::EntryTaken::Taken) continue;
+        if (taken == Form::EntryTaken::Replaced && !leaving) continue;
+        refusedInAction = CurrentUserAction();
+        if (leaving && form->isVisible()) form->showForm();
+        return false;
+    }
+    return true;
+}
+
+// True when every pending entry was taken and applied without a refusal.
+bool ApplyOnBehalf() {
+    if (refusedInAction == CurrentUserAction()) return false;
+    const uint64_t told = EntryRefusalsTold();
+    if (!TakeTypedEntries(false)) return false;
     const ShellHooks& h = Hooks();
+    const bool chemicalsOnly = State.FeedApplied && !Asks(h.FeedEdited) && !Asks(h.FlowsPending);
     // The feed's Apply ends with the flows window's, whose recalculation stores the
     // product-selection window's choices: one Apply takes every pending entry.
     if (!State.FeedApplied || Asks(h.FeedEdited))
@@ -51,40 +71,36 @@ void ApplyOnBehalf() {
         RunHook(h.ApplyFlows);
     else if (Asks(h.ChemicalsPending))
         RunHook(h.ApplyChemicals);
-    if (!State.FeedApplied || EntriesPending())
-        refusedInAction = CurrentUserAction();
-    else
-        refusedInAction.reset();
-}
-} // namespace
-
-void ApplyPendingEntries() {
-    if (EntriesPending()) ApplyOnBehalf();
-}
-
-bool ApplyEntriesBeforeLeaving() {
-    if (!EntriesPending()) return true;
-    const ShellHooks& h = Hooks();
-    const bool chemicalsOnly = State.FeedApplied && !Asks(h.FeedEdited) && !Asks(h.FlowsPending);
-    const uint64_t told = EntryRefusalsTold();
-    ApplyOnBehalf();
     // The feed's or flows' recalculation leaves a product-selection target out of range waiting
     // untold; the window's own Apply tells it.
     if (!chemicalsOnly && !Asks(h.FeedEdited) && !Asks(h.FlowsPending) && Asks(h.ChemicalsPending))
         RunHook(h.ApplyChemicals);
-    if (!EntriesPending() && EntryRefusalsTold() == told) return true;
-    // Back to the entry the engineer has to mend or discard: the first window still holding one.
-    if (Asks(h.FeedEdited))
-        RunHook(h.ShowFeed);
-    else if (Asks(h.FlowsPending))
-        RunHook(h.ShowFlows);
-    else if (Asks(h.ChemicalsPending))
-        RunHook(h.ShowChemicals);
-    return false;
+    const bool whole = !EntriesPending() && EntryRefusalsTold() == told;
+    if (!whole || !State.FeedApplied)
+        refusedInAction = CurrentUserAction();
+    else
+        refusedInAction.reset();
+    return whole;
+}
+} // namespace
+
+bool ApplyPendingEntries() {
+    if (!EntriesPending()) return true;
+    return ApplyOnBehalf();
 }
 
-void ApplyDesign() {
-    if (!State.FeedApplied || EntriesPending()) ApplyOnBehalf();
+bool TakeEntriesBeforeLeaving() {
+    if (!EntriesPending()) return true;
+    return TakeTypedEntries(true);
+}
+
+bool EntriesWaiting() {
+    return EntriesPending();
+}
+
+bool ApplyDesign() {
+    if (!State.FeedApplied || EntriesPending()) return ApplyOnBehalf();
+    return true;
 }
 
 std::string VersionLabel() {

@@ -161,15 +161,17 @@ const std::string& DialogFileName() {
 }
 
 bool AskSaveChanges() {
-    // The question covers what the windows hold and have not applied, as Save would save it;
-    // an entry refused on the way keeps the project where it is.
-    if (!ApplyEntriesBeforeLeaving()) return false;
-    if (!State.ProjectDirty) return true;
+    // A typed entry is taken as leaving its box takes it; one refused stops the command there.
+    // The question covers what the windows hold and have not applied, as Save would save it, but
+    // applies nothing: Yes saves it, No drops it with the project, Cancel keeps it typed.
+    if (!TakeEntriesBeforeLeaving()) return false;
+    if (!State.ProjectDirty && !EntriesWaiting()) return true;
     const int16_t answer = ShowMessage(20);
     if (answer == static_cast<int16_t>(MsgResult::Cancel)) return false;
     if (answer == static_cast<int16_t>(MsgResult::Yes)) {
-        // A failed save must not be followed by dropping the project it did not save.
-        if (SaveProjectAs() == SaveOutcome::Failed) return false;
+        // A failed or refused save must not be followed by dropping the project it did not save.
+        const SaveOutcome saved = SaveProjectAs();
+        if (saved == SaveOutcome::Failed || saved == SaveOutcome::Refused) return false;
     }
     return true;
 }
@@ -188,11 +190,12 @@ bool OpenProject() {
 }
 
 SaveOutcome SaveProject() {
-    // What the windows show and have not applied is saved with the design, never beside it.
-    ApplyPendingEntries();
     std::string path = ProjectFile;
     if (path.empty()) path = ShowSaveFileDialog(1, false, "Enter Project File Name to Save");
     if (path.empty()) return SaveOutcome::Cancelled;
+    // What the windows show and have not applied is saved with the design, never beside it; it is
+    // applied only now that the save goes ahead.
+    if (!ApplyPendingEntries()) return SaveOutcome::Refused;
     if (!SaveProjectFile(path)) return SaveOutcome::Failed;
     ProjectFile = path;
     State.ProjectDirty = false;
@@ -201,9 +204,9 @@ SaveOutcome SaveProject() {
 }
 
 SaveOutcome SaveProjectAs() {
-    ApplyPendingEntries();
     const std::string path = ShowSaveFileDialog(1, true, "Enter Project File Name to SAVE");
     if (path.empty()) return SaveOutcome::Cancelled;
+    if (!ApplyPendingEntries()) return SaveOutcome::Refused;
     if (!SaveProjectFile(path)) return SaveOutcome::Failed;
     ProjectFile = path;
     SetStatusStrip(kSlogan, ProjectFile);

@@ -27,7 +27,8 @@ struct FileDialogRequest;
 std::string AskFileDialog(const FileDialogRequest& request);
 const std::string& DialogFileName();
 
-enum class SaveOutcome { Saved, Cancelled, Failed };
+// Refused: an entry the windows held was refused on the way (told); nothing was written.
+enum class SaveOutcome { Saved, Cancelled, Failed, Refused };
 
 // The File commands. NewProject and OpenProject return false when they stopped before changing
 // anything (Cancel on "Save Changes", a failed save, a refused file).

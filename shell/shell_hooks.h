@@ -89,19 +89,30 @@ ShellHooks& Hooks();
 
 // Before a result is shown, printed, copied or saved, what the engineer entered in the open input
 // windows and has not applied is applied, so that every result comes from the design the record
-// holds: the feed window's Apply (which ends with the flows window's) when its analysis was
-// changed, else the flows window's Apply, else the product-selection window's. With nothing
-// pending nothing runs: looking never changes the design nor marks the project changed.
-void ApplyPendingEntries();
-// What File > Exit, New and Open (and the main window's close box) run first: ApplyPendingEntries.
-// False when that apply refused an entry or left one unapplied: the engineer was told, the input
-// window still holding an entry is shown, and the command must stop there.
-bool ApplyEntriesBeforeLeaving();
+// holds. First every window takes the box typed into and not left as leaving it takes it (a
+// recovery works the flows out, a target is brought into its range, a pH out of range is replaced
+// with its message); then the feed window's Apply
+// (which ends with the flows window's) when its analysis was changed, else the flows window's
+// Apply, else the product-selection window's. With nothing pending nothing runs: looking never
+// changes the design nor marks the project changed. False when an entry was refused: the engineer
+// was told once, and the command stops there. A command that asks something first (a file name,
+// the print sections, a question) runs this only once the engineer has answered and it goes ahead:
+// a cancelled command changes nothing.
+bool ApplyPendingEntries();
+// What File > Exit, New and Open (and the main window's close box) run before "Save Changes":
+// every window takes the box typed into and not left as leaving it takes it; nothing is applied
+// yet (Yes applies it with the save, No drops it, Cancel keeps it typed). False when a typed
+// entry was refused or replaced: the engineer was told in one box, the window holding it is in
+// front with the box showing what it keeps, and the command must stop there.
+bool TakeEntriesBeforeLeaving();
+// True while an input window holds an entry not applied: "Save Changes" asks about it too.
+bool EntriesWaiting();
 // What the result windows and the commands that calculate run first: ApplyPendingEntries, and the
 // feed window's Apply also when the feed is not applied. An apply that leaves the design not
 // applied has told the engineer why; it is not run again until the engineer acts, so a window
 // system that gives a window back after the message cannot bring the message back for ever.
-void ApplyDesign();
+// False when an entry was refused.
+bool ApplyDesign();
 
 template <class F, class... Args> void RunHook(const F& hook, Args&&... args) {
     if (hook) hook(std::forward<Args>(args)...);

@@ -79,6 +79,14 @@ class Form : public QMainWindow {
     // holds is not taken.
     bool focusLeftForFrame(Qt::FocusReason reason) const;
 
+    // How a box typed into and not left was taken: as typed (or as leaving silently brings it
+    // into range), replaced by another value with a message, or refused with a message (the box
+    // shows the value in force again).
+    enum class EntryTaken { Taken, Replaced, Refused };
+    // Takes the box the engineer typed into and has not left as leaving it takes it: what a
+    // command runs before it applies what the windows hold.
+    virtual EntryTaken takeTypedEntry() { return EntryTaken::Taken; }
+
     // Window state: 0 normal, 1 minimised, 2 maximised.
     int16_t windowStateCode() const;
     void setWindowStateCode(int16_t state);

@@ -217,7 +217,7 @@ TEST_F(MainWindow, OptimizeNeedsAProduct) {
                   "OK/Cancel");
         EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::OKCancel);
     }
-    EXPECT_EQ(applied, 2) << "the feed was not applied yet";
+    EXPECT_EQ(applied, 1) << "the feed not applied yet is applied once OK goes ahead";
     EXPECT_EQ(started, 1) << "only OK starts the search";
 }
 

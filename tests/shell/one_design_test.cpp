@@ -170,7 +170,8 @@ TEST_F(OneDesign, TypedTargetGoesWithTheNextStoreOrWaitsWhole) {
 }
 
 // Entries typed and not applied when the engineer leaves the project: Exit, New and Open ask to
-// save them with the design, as Save would save them.
+// save them with the design, as Save would save them. Cancel leaves them typed and the design as
+// it was; Yes saves them.
 TEST_F(OneDesign, LeavingTheProjectAsksForTypedEntries) {
     EnterDesign(Brackish("base"));
     const char* commands[] = {"menuFileExit", "menuFileNew", "menuFileOpen"};
@@ -185,10 +186,26 @@ TEST_F(OneDesign, LeavingTheProjectAsksForTypedEntries) {
         Menu(command);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].title, "Save Changes");
-        EXPECT_DOUBLE_EQ(Projects[0].SysRecoveryPct, 50);
+        EXPECT_DOUBLE_EQ(Projects[0].SysRecoveryPct, 75);
+        EXPECT_EQ(Text(flows.txtSysRecov), "50");
+        EXPECT_FALSE(State.ProjectDirty);
         EXPECT_TRUE(endCodes.empty());
         boxes.clear();
     }
+    // Yes on the way out saves the typed recovery with its flows.
+    const std::string saved = dir.file("saved.hyx");
+    {
+        ScriptedFileDialogs files;
+        files.choose(saved);
+        boxes.answer(MsgResult::Yes);
+        Menu("menuFileExit");
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(endCodes.empty());
+    ProjectFileContents contents;
+    ASSERT_EQ(DecodeProjectFile(ReadBytes(saved), contents), "");
+    EXPECT_DOUBLE_EQ(contents.Project.SysRecoveryPct, 50);
+    EXPECT_NEAR(contents.Project.PermFlow / contents.Project.FeedFlow, 0.5, 1e-12);
 }
 
 // Residual hardness of the ion exchange stepped from 5 to 10 with the spin button: See Results

@@ -169,13 +169,15 @@ TEST_F(PendingEntries, RefusedEntryStopsLeavingTheProject) {
                 EXPECT_TRUE(Record() == record);
                 EXPECT_EQ(Cell(IonMg, 0), "30.00");
                 EXPECT_EQ(Text(forms::Get<dlgFlows>().txtSysRecov), "50");
-                // Asked again, the recovery is applied and "Save Changes" asked.
+                // Asked again, "Save Changes" asks about the recovery still typed; its Cancel
+                // leaves the recovery typed and the design as it was.
                 boxes.clear();
                 boxes.answer(MsgResult::Cancel);
                 Menu("menuFileExit");
                 ASSERT_EQ(boxes.shown().size(), 1u);
                 EXPECT_EQ(boxes.shown()[0].title, "Save Changes");
-                EXPECT_DOUBLE_EQ(Projects[0].SysRecoveryPct, 50);
+                EXPECT_TRUE(Record() == record);
+                EXPECT_EQ(Text(forms::Get<dlgFlows>().txtSysRecov), "50");
                 EXPECT_TRUE(endCodes.empty());
             }
             boxes.clear();

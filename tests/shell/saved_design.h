@@ -107,9 +107,10 @@ class SavedDesign : public WholeProgram {
         box->selectAll();
         QTest::keyClicks(box, text);
     }
-    // File > Open of a saved design, answering No to "Save Changes".
+    // File > Open of a saved design, answering No to "Save Changes" (asked for a changed project
+    // or entries typed and not applied).
     void Reopen(const std::string& file) {
-        if (State.ProjectDirty) boxes.answer(MsgResult::No);
+        if (State.ProjectDirty || EntriesWaiting()) boxes.answer(MsgResult::No);
         ScriptedFileDialogs files;
         files.choose(file);
         Menu("menuFileOpen");
