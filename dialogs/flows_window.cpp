@@ -405,6 +405,7 @@ bool dlgFlows::BoxLostFocus(QLineEdit* box) {
     if (box == typedBox_) typedBox_ = nullptr;
     const bool entry = IsEntryBox(box);
     if (entry && RefuseEntry(box)) return false;
+    if ((box == txtSysRecov || box == txtRecov) && ZeroRecoveryRefused(box)) return false;
     entryStart_.reset(); // the entry is taken: the next one begins from here
     if (box == txtFeed || box == txtPerm || box == txtConc) {
         if (ParseNumber(S(box)) <= 0) box->setText("1");
@@ -418,22 +419,23 @@ bool dlgFlows::BoxLostFocus(QLineEdit* box) {
     return true;
 }
 
+// A recovery of 0 (or blank) gives the plant no permeate and no flows to work out: left or taken
+// by a command, it is refused and the recovery in force stays, never stored beside its flows.
+bool dlgFlows::ZeroRecoveryRefused(QLineEdit* box) {
+    if (S(box) == WorkingText(box)) return false;
+    const std::optional<double> v = BoxValue(box);
+    if (!v) return true;
+    if (*v != 0) return false;
+    ShowEntryRefused("A recovery of 0 % leaves the plant no permeate.",
+                     BoxKeepsItsValue(KeptText(box)));
+    RestoreEntryStart();
+    return true;
+}
+
 Form::EntryTaken dlgFlows::takeTypedEntry() {
     QLineEdit* box = typedBox_;
     if (!box) return EntryTaken::Taken;
     typedBox_ = nullptr;
-    if (box == txtSysRecov || box == txtRecov) {
-        // Leaving a recovery box with 0 (or blank) works nothing out: the flows stay those of the
-        // recovery in force. A command must not store it beside them.
-        const std::optional<double> v = BoxValue(box);
-        if (!v) return EntryTaken::Refused;
-        if (*v == 0) {
-            ShowEntryRefused("A recovery of 0 % leaves the plant no permeate.",
-                             BoxKeepsItsValue(KeptText(box)));
-            RestoreEntryStart();
-            return EntryTaken::Refused;
-        }
-    }
     return BoxLostFocus(box) ? EntryTaken::Taken : EntryTaken::Refused;
 }
 

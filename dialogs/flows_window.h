@@ -83,8 +83,7 @@ class dlgFlows : public Form {
 
     // The boxes hold an entry the engineer typed or stepped that no store has taken yet.
     bool entriesPending() const { return entriesPending_; }
-    // The box typed into and not left, taken as leaving it takes it; a recovery of 0, which
-    // leaving leaves out, is refused.
+    // The box typed into and not left, taken as leaving it takes it.
     EntryTaken takeTypedEntry() override;
 
   protected:
@@ -113,6 +112,7 @@ class dlgFlows : public Form {
     std::optional<double> BoxValue(QLineEdit* box);
     // True when the box's entry is refused (as BoxValue).
     bool RefuseEntry(QLineEdit* box);
+    bool ZeroRecoveryRefused(QLineEdit* box);
     // The six flow and recovery boxes as values (BoxValue of each).
     WorkingFlows ReadFlowBoxes();
     bool IsEntryBox(const QLineEdit* box) const;

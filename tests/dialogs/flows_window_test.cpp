@@ -297,14 +297,16 @@ TEST_F(FlowsWindowTest, ClearedFeedAndZeroRecovery) {
     EXPECT_EQ(Text(w.txtFeed), "1");
     EXPECT_EQ(Text(w.txtPerm), "0.75");
 
-    // An empty recovery box leaves every other box and Apply as they were.
-    w.btnApply->setEnabled(false);
+    // An empty recovery box is refused on leaving (ZeroRecoveryIsRefusedOnLeaving): the
+    // recovery in force comes back and the flows follow it again.
     w.txtSysRecov->setText("");
+    boxes.answer(MsgResult::OK);
     Leave(w.txtSysRecov);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    boxes.clear();
+    EXPECT_EQ(Text(w.txtSysRecov), "75");
     w.txtFeed->setText("8");
-    EXPECT_EQ(Text(w.txtPerm), "0.75");
-    EXPECT_EQ(Text(w.txtSysRecov), "");
-    EXPECT_FALSE(w.btnApply->isEnabled());
+    EXPECT_EQ(Text(w.txtPerm), "6.0");
 }
 
 // Without a raw feed the estimate shows "not entered" and enables nothing; CalcFlows enables
@@ -702,4 +704,54 @@ TEST_F(FlowsWindowTest, ARefusalPutsBackTheValuesFromTheStartOfItsOwnEntry) {
         EXPECT_EQ(Text(w.EditRejection), c.rejection);
     }
     EXPECT_NEAR(Projects[0].FeedFlow, 60.0 / 3600, 1e-15);
+}
+
+// A recovery of 0 (or blank) gives no flows to work out: leaving the box refuses it as a command
+// taking it does, so no Apply or OK can store it beside the flows of the recovery in force.
+TEST_F(FlowsWindowTest, ZeroRecoveryIsRefusedOnLeaving) {
+    const struct {
+        const char* box;
+        QLineEdit* dlgFlows::*member;
+        const char* kept;
+        QPushButton* dlgFlows::*button;
+    } cases[] = {
+        {"system recovery, Apply", &dlgFlows::txtSysRecov, "75", &dlgFlows::btnApply},
+        {"RO recovery, Apply", &dlgFlows::txtRecov, "75.0", &dlgFlows::btnApply},
+        {"system recovery, OK", &dlgFlows::txtSysRecov, "75", &dlgFlows::btnOk},
+    };
+    for (const auto& c : cases) {
+        for (const char* typed : {"0", ""}) {
+            SCOPED_TRACE(testing::Message() << c.box << " '" << typed << "'");
+            dlgFlows& w = Load();
+            auto typeOver = [](QLineEdit* b, const QString& text) {
+                b->setFocus();
+                b->selectAll();
+                Key(b, Qt::Key_Backspace);
+                for (QChar ch : text)
+                    Type(b, ch);
+            };
+            typeOver(w.txtFeed, "72"); // an entry of its own, so Apply is offered
+            Leave(w.txtFeed);
+            QLineEdit* box = w.*c.member;
+            typeOver(box, typed);
+            boxes.clear();
+            boxes.answer(MsgResult::OK);
+            Leave(box);
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_NE(boxes.shown()[0].text.find("A recovery of 0 % leaves the plant no permeate."),
+                      std::string::npos)
+                << boxes.shown()[0].text;
+            EXPECT_EQ(Text(box), c.kept);
+            EXPECT_EQ(Text(w.txtFeed), "72.0");
+            (w.*c.button)->click();
+            const ProjectData& p = Projects[0];
+            EXPECT_EQ(p.SysRecoveryPct, 75);
+            EXPECT_EQ(p.RORecoveryPct, 75);
+            EXPECT_NEAR(p.FeedFlow, 0.02, 1e-15);
+            EXPECT_NEAR(p.PermFlow, 0.015, 1e-15);
+            boxes.clear();
+            TearDown();
+            SetUp();
+        }
+    }
 }
