@@ -7,6 +7,7 @@
 #include "reports/results_window.h"
 #include "shell/program.h"
 #include "tests/shell/saved_design.h"
+#include "tools/dose_calc_window.h"
 #include "tools/graph_window.h"
 
 #include <functional>
@@ -101,6 +102,8 @@ TEST_P(OnlyLooking, AnOpenedDesignViewedStaysUnchangedAndExitAsksNothing) {
         {"menuView", [] { forms::Get<wndResults>().btnOK->click(); }},
         {"menuGraphs", [] { forms::Get<dlgGraph>().btnOK->click(); }},
         {"menuResultsConc", [] { forms::Get<dlgConc>().btnOk->click(); }},
+        {"menuAnalyticalDose", [] { forms::Get<frmDoseCalc>().btnCancel->click(); }},
+        {"menuFilePrintPreview", [] { forms::Get<wndResults>().btnOK->click(); }},
         {"menuView", [] { forms::Get<wndResults>().btnOK->click(); }},
     };
     for (const auto& look : looks) {
