@@ -3,8 +3,8 @@
 #include "core/design/design_state.h"
 #include "core/design/design_views.h"
 #include "core/design/feed_analysis.h"
-#include "core/files/project_file.h"
 #include "core/design/recalc.h"
+#include "core/files/project_file.h"
 #include "core/water/units.h"
 #include "platform/qt/dialog_keys.h"
 #include "shell/shell_hooks.h"
@@ -196,7 +196,7 @@ void dlgUnits::selectCurrentUnits() {
     Select(cbMassUnits, MassUnit);
 }
 
-// A preset holds from this moment: Cancel and the close box undo it. The feed and flow
+// A preset holds from this moment: Cancel undoes it, the close box keeps it. The feed and flow
 // boxes follow at once, since the input windows read them in the units now in force.
 void dlgUnits::applyPreset(const Units& units) {
     const int16_t temperature = TemperatureUnit;
@@ -272,11 +272,6 @@ void dlgUnits::putBackUnits() {
 void dlgUnits::btnCancel_Click() {
     putBackUnits();
     unloadForm();
-}
-
-// The close box discards the window's choices as Cancel does.
-void dlgUnits::formQueryUnload(UnloadMode mode, bool&) {
-    if (mode == UnloadMode::CloseBox) putBackUnits();
 }
 
 void InstallUnitsWindow() {

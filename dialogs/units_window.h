@@ -1,6 +1,8 @@
 #pragma once
 // The display units of pressure, temperature, flow, membrane flux and mass; the volume unit
-// follows the mass unit. The preset buttons take effect at once, the combos only on OK.
+// follows the mass unit. The preset buttons take effect at once, the combos only on OK. The close
+// box is not Cancel: what a preset applied stays in force (as does a volume unit chosen meanwhile
+// in the dose calculator); only the combos' choices, never applied, go with the window.
 #include "core/design/design_state.h"
 #include "core/water/units.h"
 #include "platform/qt/form.h"
@@ -64,7 +66,6 @@ class dlgUnits : public Form {
 
   protected:
     void formLoad() override;
-    void formQueryUnload(UnloadMode mode, bool& cancel) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -253,6 +253,8 @@ void wndMain::fitTheScreenOnce() {
     const QSize outside = inside + margins;
     move(std::clamp(frame.x(), area.left(), area.x() + area.width() - outside.width()),
          std::clamp(frame.y(), area.top(), area.y() + area.height() - outside.height()));
+    // The fit is this screen's, not the engineer's placement: the next start may have more room.
+    NoteProgramPlacement(*this);
 }
 
 void wndMain::layOutStatusStrip() {

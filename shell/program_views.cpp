@@ -69,6 +69,9 @@ void ProgramViews::ShowConcVerdict(const ConcVerdict& verdict) {
 void ProgramViews::ReloadConcWindow() { RunHook(Hooks().ReloadConcWindow); }
 
 void ProgramViews::ShowChartStale(int chart) { RunHook(Hooks().ShowChartStale, chart); }
+bool ProgramViews::ChartShowsTheDesign(int chart) {
+    return Hooks().ChartShowsTheDesign && Hooks().ChartShowsTheDesign(chart);
+}
 
 void ProgramViews::RefreshResults() { RunHook(Hooks().RefreshResults); }
 

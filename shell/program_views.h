@@ -46,6 +46,7 @@ class ProgramViews final : public DesignViews {
     void ShowConcVerdict(const ConcVerdict& verdict) override;
     void ReloadConcWindow() override;
     void ShowChartStale(int chart) override;
+    bool ChartShowsTheDesign(int chart) override;
     void RefreshResults() override;
     void YieldToEvents() override;
 };

@@ -198,6 +198,8 @@ SaveOutcome SaveProject() {
     if (!ApplyPendingEntries()) return SaveOutcome::Refused;
     if (!SaveProjectFile(path)) return SaveOutcome::Failed;
     ProjectFile = path;
+    // The first Save of a new project names its file, as Save As does.
+    SetStatusStrip(kSlogan, ProjectFile);
     State.ProjectDirty = false;
     RememberSavedRecord();
     return SaveOutcome::Saved;

@@ -1,12 +1,12 @@
 #include "shell/settings.h"
 
 #include "core/common/app_paths.h"
-#include "platform/core/fixed_text.h"
-#include "platform/core/message_service.h"
+#include "core/common/utilities.h"
 #include "core/design/product_database.h"
 #include "core/files/stored_texts.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
+#include "platform/core/fixed_text.h"
+#include "platform/core/message_service.h"
 #include "platform/core/profile_file.h"
 #include "platform/qt/form.h"
 #include "shell/program.h"
@@ -67,12 +67,32 @@ std::string ReadHeaderText(const ProfileFile& profile, const char* key, const ch
 }
 
 // The normal placement last applied to a window before the window system framed it (frame
-// corner and inner size, in pixels).
+// corner and inner size, in pixels), and the placement the program itself gave it since (kept on
+// the screen, fitted to a small one): while the window still has that one, the engineer has not
+// placed it in this run.
 struct AppliedPlacement {
     const Form* window = nullptr;
     QRect placement;
+    QRect program;
 };
 AppliedPlacement applied;
+
+// The window's normal placement: the frame's corner and the size inside the frame, in pixels.
+QRect NormalPlacement(const Form& window) {
+    if (window.windowStateCode() == 0)
+        return QRect(window.frameGeometry().topLeft(), window.size());
+    // Kept for when the window is restored.
+    const QRect normal = window.normalGeometry();
+    // Maximised before it was ever shown normal: the normal geometry is still the placement as
+    // applied, its corner that of the frame.
+    if (applied.window == &window && normal == applied.placement) return normal;
+    if (normal.isValid()) {
+        // normalGeometry is the inside of the frame.
+        const QPoint offset = window.geometry().topLeft() - window.frameGeometry().topLeft();
+        return QRect(normal.topLeft() - offset, normal.size());
+    }
+    return QRect(window.frameGeometry().topLeft(), window.size());
+}
 
 // The main window's placement is kept as the corner of its frame and the size inside the
 // frame: the two values a window takes before the window system has framed it, as at start-up.
@@ -95,11 +115,16 @@ void ReadPlacement(const ProfileFile& profile, Form& main) {
     left = std::clamp(left, 0, screenWidth - width);
     main.resize(TwipsToPixels(width), TwipsToPixels(height));
     main.moveTwips(left, top);
-    applied = {&main, QRect(QPoint(TwipsToPixels(left), TwipsToPixels(top)),
-                            QSize(TwipsToPixels(width), TwipsToPixels(height)))};
+    const QRect placement(QPoint(TwipsToPixels(left), TwipsToPixels(top)),
+                          QSize(TwipsToPixels(width), TwipsToPixels(height)));
+    applied = {&main, placement, placement};
     main.setWindowStateCode(state);
 }
 } // namespace
+
+void NoteProgramPlacement(const Form& mainWindow) {
+    if (applied.window == &mainWindow) applied.program = NormalPlacement(mainWindow);
+}
 
 void ReadSettings(Form* mainWindow) {
     ProfileFile profile;
@@ -157,37 +182,18 @@ bool WriteSettings(const Form* mainWindow) {
     auto flag = [](bool value) { return value ? -1 : 0; };
 
     if (mainWindow) {
-        // As ReadPlacement takes them: the frame's corner and the size inside the frame.
-        const int16_t state = mainWindow->windowStateCode();
-        int height = PixelsToTwips(mainWindow->height());
-        int width = PixelsToTwips(mainWindow->width());
-        int top = mainWindow->topTwips();
-        int left = mainWindow->leftTwips();
-        if (state != 0) {
-            // Keep the normal placement for when the window is restored.
-            const QRect normal = mainWindow->normalGeometry();
-            if (applied.window == mainWindow && normal == applied.placement) {
-                // Maximised before it was ever shown normal: the normal geometry is still the
-                // placement as applied, its corner that of the frame.
-                height = PixelsToTwips(normal.height());
-                width = PixelsToTwips(normal.width());
-                top = PixelsToTwips(normal.y());
-                left = PixelsToTwips(normal.x());
-            } else if (normal.isValid()) {
-                // normalGeometry is the inside of the frame.
-                height = PixelsToTwips(normal.height());
-                width = PixelsToTwips(normal.width());
-                const QPoint offset =
-                    mainWindow->geometry().topLeft() - mainWindow->frameGeometry().topLeft();
-                top = PixelsToTwips(normal.y() - offset.y());
-                left = PixelsToTwips(normal.x() - offset.x());
-            }
+        // As ReadPlacement takes them: the frame's corner and the size inside the frame. A
+        // placement the program gave the window (the saved one kept on the screen, or fitted to
+        // a small screen) is not saved over the engineer's: the file keeps the one it holds, and
+        // without one the next start places the window on its own screen.
+        const QRect normal = NormalPlacement(*mainWindow);
+        put("MAIN", "State", mainWindow->windowStateCode());
+        if (applied.window != mainWindow || normal != applied.program) {
+            put("MAIN", "Height", Clamp16(PixelsToTwips(normal.height())));
+            put("MAIN", "Width", Clamp16(PixelsToTwips(normal.width())));
+            put("MAIN", "Top", Clamp16(PixelsToTwips(normal.y())));
+            put("MAIN", "Left", Clamp16(PixelsToTwips(normal.x())));
         }
-        put("MAIN", "State", state);
-        put("MAIN", "Height", Clamp16(height));
-        put("MAIN", "Width", Clamp16(width));
-        put("MAIN", "Top", Clamp16(top));
-        put("MAIN", "Left", Clamp16(left));
     }
     put("windows", "Wizard", 0);
     put("UNITS", "Pressure", PressureUnit);

@@ -30,5 +30,9 @@ std::string PadCharacters(const std::string& text, size_t count);
 void ReadSettings(Form* mainWindow);
 // Writes IniFile; keys it does not write (the password) stay as they are. False, with a message,
 // when the file could not be written, or when it is there but could not be read (it is kept).
-// The main window's placement is kept as the corner of its frame and the size inside the frame.
+// The main window's placement is kept as the corner of its frame and the size inside the frame;
+// while the window still has the placement the program gave it, the file keeps the one it holds.
 bool WriteSettings(const Form* mainWindow);
+// The main window's placement as it is now is the program's own (fitted to a small screen), not
+// the engineer's: WriteSettings does not save it.
+void NoteProgramPlacement(const Form& mainWindow);

@@ -70,6 +70,8 @@ struct ShellHooks {
     std::function<bool()> GraphLoaded;
     std::function<bool()> GraphActive;
     std::function<void(int chart)> ShowChartStale;
+    // Whether chart 0..2 was last drawn for the design as it is now.
+    std::function<bool(int chart)> ChartShowsTheDesign;
     // The concentrate window: its flags, a verdict to show (loading the window hidden) and
     // the reload of its analysis.
     std::function<bool()> ConcLoaded;

@@ -4,6 +4,7 @@
 #include "core/design/design_state.h"
 #include "core/design/graph_calc.h"
 #include "core/design/project.h"
+#include "core/files/project_file.h"
 #include "platform/core/message_service.h"
 #include "platform/qt/numeric_key_filter.h"
 #include "platform/qt/printer_service.h"
@@ -38,7 +39,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
 
 bool GraphLoaded = false;
 bool GraphActive = false;
@@ -48,6 +51,13 @@ constexpr int DesignWidth = 9100;
 constexpr int DesignHeight = 8750;
 
 GraphSweepWindows* SweepOverride = nullptr;
+
+// The design each chart was last drawn for, kept as the charts are (also after the window
+// closed).
+std::array<std::optional<RecordFields>, 3>& DrawnFor() {
+    static std::array<std::optional<RecordFields>, 3> drawn;
+    return drawn;
+}
 
 // A view of one of the charts kept for the whole run: the chart follows the view's size.
 class ChartView final : public QGraphicsView {
@@ -286,6 +296,7 @@ void dlgGraph::setBatch(int k, bool on) {
 
 void dlgGraph::commonEnding(int k, bool chemApplied) {
     GraphDrawn[k] = true;
+    DrawnFor()[k] = CurrentRecordFields();
     graph_charts::SetLabelShown(k, 4, false);
     graph_charts::SetLabelText(
         k, 2, Q(GraphIdText(Projects[0].ProjectName, S(MediumDate(QDate::currentDate())))));
@@ -488,6 +499,10 @@ void InstallGraphWindow() {
     Hooks().GraphLoaded = [] { return GraphLoaded; };
     Hooks().GraphActive = [] { return GraphActive; };
     Hooks().ShowChartStale = [](int chart) { graph_charts::SetLabelShown(chart, 4, true); };
+    Hooks().ChartShowsTheDesign = [](int chart) {
+        const auto& drawn = DrawnFor()[std::clamp(chart, 0, 2)];
+        return drawn && SameRecord(*drawn, CurrentRecordFields());
+    };
     Hooks().PaintChart = [](int chart, QPainter& painter, const QRectF& target) {
         return graph_charts::PaintChart(chart, painter, target);
     };

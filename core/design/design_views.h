@@ -60,6 +60,12 @@ class DesignViews {
 
     // Chart i (0..2) of the graph window shows its notice that it no longer shows the design.
     virtual void ShowChartStale(int chart) = 0;
+    // Whether chart i (0..2) was last drawn for the design as it is now (the same within the
+    // last bits of its numbers). Without a graph window, never.
+    virtual bool ChartShowsTheDesign(int chart) {
+        (void)chart;
+        return false;
+    }
     virtual void RefreshResults() = 0;
     virtual void YieldToEvents() = 0;
 };

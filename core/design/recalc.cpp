@@ -42,11 +42,13 @@ void ConvertFeedTemperature(DesignViews& v) {
     v.SetFeedTemperatureUnitLabel(GetUnitName(2, TemperatureUnit));
 }
 
-// The charts show the design they were drawn for: any other calculation but a sweep's own
-// points marks them out of date, so that no print offers them with another design.
+// The charts show the design they were drawn for: a calculation that leaves another design
+// (other than a sweep's own points) marks them out of date, so that no print offers them with
+// it. A chart still showing the design as it is stays current, its notice hidden.
 void MarkChartsOutOfDate(DesignViews& v) {
     if (State.GraphSweepActive) return;
     for (int i = 0; i < 3; ++i) {
+        if (GraphDrawn[i] && v.ChartShowsTheDesign(i)) continue;
         GraphDrawn[i] = false;
         if (v.IsActive(DesignWindow::Graph)) v.ShowChartStale(i);
     }

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <optional>
+#include <vector>
 
 double ProjectDate = 0;
 
@@ -299,26 +301,59 @@ double ProgramVersionNumber(const std::string& version) {
 }
 
 namespace {
-std::string savedRecord;
+// The record split as the changed mark compares it: the numbers apart, every other field's
+// bytes as the file holds them.
+class FieldSplitter {
+  public:
+    void i16(const int16_t& v) { w.Int16(v); }
+    void f64(const double& v) { numbers.push_back(v); }
+    void flag(const bool& v) { w.Boolean(v); }
+    void text(const std::string& v) { w.Text(v); }
+    void fixed(const std::string& v, size_t width) { w.FixedText(v, width); }
+    BinaryWriter w;
+    std::vector<double> numbers;
+};
+
+std::optional<RecordFields> savedRecord;
 } // namespace
+
+bool SameWithinLastBits(double a, double b) {
+    // The last ten of the 52 bits: a chain of a few dozen roundings stays well inside them,
+    // while any value typed or stored differs far above them.
+    return a == b || std::fabs(a - b) <= std::ldexp(std::max(std::fabs(a), std::fabs(b)), -42);
+}
+
+RecordFields CurrentRecordFields() {
+    FieldSplitter io;
+    visitProject(io, Projects[0]);
+    io.flag(State.SeawaterFlag);
+    return {io.w.bytes(), std::move(io.numbers)};
+}
+
+bool SameRecord(const RecordFields& a, const RecordFields& b) {
+    if (a.Other != b.Other || a.Numbers.size() != b.Numbers.size()) return false;
+    for (size_t i = 0; i < a.Numbers.size(); ++i)
+        if (!SameWithinLastBits(a.Numbers[i], b.Numbers[i])) return false;
+    return true;
+}
 
 std::string EncodedRecord() {
     return EncodeProjectFile(ProjectFileHeader{}, Projects[0], State.SeawaterFlag);
 }
 
 void RememberSavedRecord() {
-    savedRecord = EncodedRecord();
+    savedRecord = CurrentRecordFields();
 }
 
 void ForgetSavedRecord() {
-    savedRecord.clear();
+    savedRecord.reset();
 }
 
-ChangeMarkGuard::ChangeMarkGuard() : before_(EncodedRecord()), dirty_(State.ProjectDirty) {}
+ChangeMarkGuard::ChangeMarkGuard() : before_(CurrentRecordFields()), dirty_(State.ProjectDirty) {}
 
 ChangeMarkGuard::~ChangeMarkGuard() {
     if (State.LoadingProject) return;
-    const std::string after = EncodedRecord();
-    if (after == before_) State.ProjectDirty = dirty_;
-    if (!savedRecord.empty() && after == savedRecord) State.ProjectDirty = false;
+    const RecordFields after = CurrentRecordFields();
+    if (SameRecord(after, before_)) State.ProjectDirty = dirty_;
+    if (savedRecord && SameRecord(after, *savedRecord)) State.ProjectDirty = false;
 }

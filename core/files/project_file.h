@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Time of the last save, in days since 30 December 1899 (local time).
 extern double ProjectDate;
@@ -60,9 +61,24 @@ std::string EncodedRecord();
 void RememberSavedRecord();
 void ForgetSavedRecord();
 
+// Two numbers equal within their last bits: a value recomputed from the same inputs along
+// another road of roundings is the same value.
+bool SameWithinLastBits(double a, double b);
+
+// A record as the changed mark compares it: its numbers, and every other field's bytes.
+struct RecordFields {
+    std::string Other;
+    std::vector<double> Numbers;
+};
+// The current record (with the seawater flag) so split.
+RecordFields CurrentRecordFields();
+// Every field but the numbers byte for byte the same, each number the same within its last bits.
+bool SameRecord(const RecordFields& a, const RecordFields& b);
+
 // Held by a command that stores the windows' values and recalculates (an OK, an Apply): when
 // the record comes out as it went in, nothing was changed and the changed mark stays as it was;
-// when it comes out as last saved or opened, the project is unchanged.
+// when it comes out as last saved or opened, the project is unchanged. Both compare with
+// SameRecord: a recalculation that only moves last bits changes nothing.
 class ChangeMarkGuard {
   public:
     ChangeMarkGuard();
@@ -71,6 +87,6 @@ class ChangeMarkGuard {
     ChangeMarkGuard& operator=(const ChangeMarkGuard&) = delete;
 
   private:
-    std::string before_;
+    RecordFields before_;
     bool dirty_;
 };

@@ -1,8 +1,8 @@
 #include "dialogs/units_window.h"
 
+#include "core/common/utilities.h"
 #include "core/design/design_state.h"
 #include "core/water/units.h"
-#include "core/common/utilities.h"
 #include "tests/core/design/recording_views.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -153,16 +153,19 @@ TEST_F(UnitsWindow, CancelPutsBackTheSelectionsFoundAtOpening) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-// The close box discards the window's choices, presets and combos alike, as Cancel does.
-TEST_F(UnitsWindow, CloseBoxPutsBackTheSelectionsFoundAtOpening) {
+// The close box is not Cancel: the preset pressed stays in force, the combo chosen and not
+// applied goes with the window.
+TEST_F(UnitsWindow, CloseBoxKeepsThePresetAndDropsTheCombos) {
     dlgUnits& w = Open();
     w.btnMetric->click();
     w.cbFlowUnits->setCurrentIndex(4);
+    w.cbMassUnits->setCurrentIndex(1);
     w.subWindow()->close();
     Flush();
     EXPECT_FALSE(forms::IsLoaded<dlgUnits>());
-    EXPECT_EQ(Current(), Opening);
+    EXPECT_EQ(Current(), (Selections{8, 1, 14, 2, 0, 2}));
     EXPECT_FALSE(UnitsChanged);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(UnitsWindow, OkStoresTheCombosAndTakesTheVolumeUnitFromTheMass) {

@@ -7,8 +7,12 @@
 #include "tools/graph_charts.h"
 #include "tools/graph_window.h"
 
+#include <QGraphicsView>
+#include <QImage>
+#include <QTabWidget>
 #include <QTimer>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -119,5 +123,88 @@ TEST_F(ChartsOutOfDate, AChangeInTheProductWindowTakesTheGraphsOffThePrint) {
         }
         boxes.clear();
         if (State.ProjectDirty) Menu("menuFileSave");
+    }
+}
+
+namespace {
+// The strongly red pixels of chart `k` as the graph window shows it: the "Out of date" notice is
+// drawn in red over the plot.
+int RedPixels(int k) {
+    const QImage image = forms::Get<dlgGraph>().Chart2D1[k]->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+        }
+    return red;
+}
+
+struct Look {
+    const char* Name;
+    std::function<void()> Run;
+    std::array<bool, 3> Stale; // the charts that no longer show the design
+};
+} // namespace
+
+// With the graph window open, a chart shows "Out of date" exactly while it shows another design
+// than the current one: a recalculation that leaves the design as it was leaves the charts
+// current, and a quick view the flows window's Apply redrew for the design stays current.
+TEST_F(ChartsOutOfDate, TheNoticeShowsOnlyWhileAChartShowsAnotherDesign) {
+    EnterDesign(Brackish("plant"));
+    Menu("menuGraphs");
+    ASSERT_EQ(forms::Get<dlgGraph>().SSTab1->currentIndex(), 0);
+    const int drawn = RedPixels(0);
+    auto flows = [this](const char* recovery, bool ok) {
+        Menu("menuSpecifyFlowRates");
+        dlgFlows& f = forms::Get<dlgFlows>();
+        if (recovery)
+            Enter(f.txtSysRecov, recovery);
+        else
+            f.btnApply->setEnabled(true); // Apply with nothing typed
+        (ok ? f.btnOk : f.btnApply)->click();
+    };
+    const Look looks[] = {
+        {"flows Apply and OK, nothing changed",
+         [&] {
+             flows(nullptr, false);
+             forms::Get<dlgFlows>().btnOk->click();
+         },
+         {false, false, false}},
+        {"product selection OK, nothing changed",
+         [&] {
+             Menu("menuAnalyticalChemical");
+             forms::Get<dlgChemicals>().btnOk->click();
+         },
+         {false, false, false}},
+        {"metric units, OK",
+         [&] {
+             Menu("menuOptionsUnits");
+             forms::Get<dlgUnits>().btnMetric->click();
+             forms::Get<dlgUnits>().btnOk->click();
+         },
+         {false, false, false}},
+        {"recovery 60 and Apply: the quick view is drawn again",
+         [&] { flows("60", false); },
+         {false, true, true}},
+        {"then OK, nothing more changed",
+         [&] { forms::Get<dlgFlows>().btnOk->click(); },
+         {false, true, true}},
+        {"recovery 70 and OK", [&] { flows("70", true); }, {true, true, true}},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.Name);
+        look.Run();
+        Flush();
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(graph_charts::LabelShown(k, 4), look.Stale[k]) << "chart " << k;
+            EXPECT_EQ(GraphDrawn[k], !look.Stale[k]) << "chart " << k;
+        }
+        if (look.Stale[0])
+            EXPECT_GT(RedPixels(0), drawn + 300) << "the notice is drawn";
+        else
+            EXPECT_LT(RedPixels(0), drawn + 300) << "no notice is drawn";
+        boxes.clear();
     }
 }

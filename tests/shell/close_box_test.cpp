@@ -1,11 +1,14 @@
 // The close box of an input window discards what the engineer entered there and did not apply:
 // nothing of it reaches a result, a chart, the record or a file, the project is not marked
 // changed, and the window opened again shows the design. Driven through the whole program.
+#include "core/common/utilities.h"
 #include "core/files/water_file.h"
 #include "dialogs/units_window.h"
 #include "tests/shell/saved_design.h"
+#include "tools/dose_calc_window.h"
 #include "tools/graph_charts.h"
 
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -210,31 +213,56 @@ TEST_F(CloseBox, TargetTypedAndClosedIsNotApplied) {
     EXPECT_EQ(Text(Chemicals().TextFeedPH), "7.5");
 }
 
-// A preset chosen in the units window and the window closed with its close box: the close box
-// does what Cancel does, the units and the flows window's boxes are those of the opening.
-TEST_F(CloseBox, UnitsCloseBoxIsCancel) {
+// A preset pressed in the units window is applied at once, and the flows window shows its flows
+// in the new unit. Cancel puts back the units of the opening. The close box is not Cancel: it keeps
+// what the preset applied, and a volume unit chosen meanwhile in the dose calculator; only the
+// choices left in the combos, never applied, go with the window.
+TEST_F(CloseBox, UnitsCloseBoxKeepsWhatAPresetApplied) {
     EnterDesign(Brackish("base"));
     dlgFlows& flows = FlowsWindow();
     const std::string feed = Text(flows.txtFeed);
+    ASSERT_NEAR(ParseNumber(feed), 100, 1e-9);
     const std::array<int16_t, 6> opening = {PressureUnit, TemperatureUnit, FlowUnit,
                                             FluxUnit,     MassUnit,        VolumeUnit};
     ASSERT_NE(FlowUnit, 14);
+    auto units = [] {
+        return std::array<int16_t, 6>{PressureUnit, TemperatureUnit, FlowUnit,
+                                      FluxUnit,     MassUnit,        VolumeUnit};
+    };
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
         Menu("menuOptionsUnits");
-        dlgUnits& units = forms::Get<dlgUnits>();
-        units.btnMetric->click();
+        dlgUnits& w = forms::Get<dlgUnits>();
+        w.btnMetric->click();
         ASSERT_EQ(FlowUnit, 14);
-        if (closeBox)
-            CloseWithBox(units);
-        else
-            units.btnCancel->click();
+        // 100 gal/min = 100 x 3.785412 l x 1440 / 1000 = 545.1 m3/day, shown at once.
+        EXPECT_NEAR(ParseNumber(Text(flows.txtFeed)), 545.1, 0.05);
+        w.cbFlowUnits->setCurrentIndex(4); // chosen in a combo, never applied
+        w.cbPresUnits->setCurrentIndex(0);
+        if (closeBox) {
+            Menu("menuAnalyticalDose");
+            forms::Get<frmDoseCalc>().optVolume[0]->click(); // liter
+            ASSERT_EQ(VolumeUnit, 0);
+            forms::Get<frmDoseCalc>().btnCancel->click();
+            CloseWithBox(w);
+        } else {
+            w.btnCancel->click();
+        }
         Flush();
-        const std::array<int16_t, 6> now = {PressureUnit, TemperatureUnit, FlowUnit,
-                                            FluxUnit,     MassUnit,        VolumeUnit};
-        EXPECT_EQ(now, opening);
-        EXPECT_EQ(Text(flows.txtFeed), feed);
+        if (closeBox) {
+            // The metric preset (bar, deg C, m3/day, l/m2/day, kg) with the calculator's liter.
+            EXPECT_EQ(units(), (std::array<int16_t, 6>{8, 1, 14, 2, 0, 0}));
+            EXPECT_NEAR(ParseNumber(Text(flows.txtFeed)), 545.1, 0.05);
+            EXPECT_EQ(Text(flows.lblUnits), "Units = m3/day");
+            Menu("menuAnalyticalDose");
+            EXPECT_TRUE(forms::Get<frmDoseCalc>().optVolume[0]->isChecked());
+            forms::Get<frmDoseCalc>().btnCancel->click();
+        } else {
+            EXPECT_EQ(units(), opening);
+            EXPECT_EQ(Text(flows.txtFeed), feed);
+        }
         EXPECT_FALSE(State.ProjectDirty);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
     }
 }
 

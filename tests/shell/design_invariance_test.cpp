@@ -216,7 +216,9 @@ TEST_P(DesignInvariance, SequencesThatEditNothingChangeNothing) {
 using ChangeMark = SavedDesign;
 
 // The file Open reads is the saved project, as the file Save As writes is: a unit and back
-// over two OKs after Open leaves the project unmarked.
+// over two OKs after Open leaves the project unmarked. The units are no part of the project:
+// the flows converted there and back come out the same within their last bits, so neither OK
+// marks it.
 TEST_F(ChangeMark, UnitAndBackAfterOpenLeavesTheProjectUnmarked) {
     EnterDesign(Designs()[0].Entry);
     const std::string opened = dir.file(Designs()[0].Entry.Name + ".hyx");
@@ -235,7 +237,7 @@ TEST_F(ChangeMark, UnitAndBackAfterOpenLeavesTheProjectUnmarked) {
     ASSERT_FALSE(State.ProjectDirty);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
     UnitsOk(&dlgUnits::btnMetric);
-    EXPECT_TRUE(State.ProjectDirty);
+    EXPECT_FALSE(State.ProjectDirty);
     UnitsOk(&dlgUnits::btnUS);
     EXPECT_FALSE(State.ProjectDirty);
 }

@@ -5,6 +5,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -183,6 +184,41 @@ TEST_F(Settings, PlacementIsKeptOnTheScreen) {
     WriteBytes(IniFile, "[MAIN]\r\nState=2\r\n");
     ReadSettings(&main);
     EXPECT_EQ(main.windowStateCode(), 2) << "a maximised window opens maximised";
+}
+
+// The placement saved is the engineer's: one the program gave the window (the saved one kept on
+// the screen, or none saved) leaves the file as it was; one the engineer gave it is written.
+TEST_F(Settings, OnlyTheEngineersPlacementIsSaved) {
+    MainStandIn& main = forms::Get<MainStandIn>();
+    main.show();
+    Flush();
+    const std::string offScreen =
+        "[MAIN]\r\nWidth=99999\r\nHeight=40000\r\nLeft=-500\r\nTop=-20\r\n";
+    struct Case {
+        const char* Name;
+        std::string File;
+        std::function<void()> Engineer; // what the engineer does with the window, if anything
+        std::string Width, Left;        // as saved
+    } cases[] = {
+        {"kept on the screen", offScreen, nullptr, "99999", "-500"},
+        {"none saved", "[MAIN]\r\n", nullptr, "<missing>", "<missing>"},
+        {"moved", offScreen, [&] { main.moveTwips(450, 300); }, "", "450"},
+        {"made smaller", "[MAIN]\r\n",
+         [&] { main.resize(TwipsToPixels(6000), TwipsToPixels(4500)); }, "6000", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        main.setWindowStateCode(0);
+        WriteBytes(IniFile, c.File);
+        ReadSettings(&main);
+        Flush();
+        if (c.Engineer) c.Engineer();
+        Flush();
+        ASSERT_TRUE(WriteSettings(&main));
+        EXPECT_EQ(value("MAIN", "State"), "0");
+        if (!c.Width.empty()) EXPECT_EQ(value("MAIN", "Width"), c.Width);
+        if (!c.Left.empty()) EXPECT_EQ(value("MAIN", "Left"), c.Left);
+    }
 }
 
 TEST_F(Settings, HeaderTextsAreCutToTheirLengths) {

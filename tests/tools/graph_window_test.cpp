@@ -506,10 +506,12 @@ TEST_F(GraphWindow, ExportKeepsTheOldFileWholeWhenItCannotWrite) {
     EXPECT_TRUE(ExportText(0).contains("Second name"));
 }
 
-// The calculation marks the charts out of date while the window is shown, and a drawing clears
-// its own chart's mark.
+// A calculation that leaves another design marks the charts out of date while the window is
+// shown, and a drawing clears its own chart's mark.
 TEST_F(GraphWindow, StaleLabelWhileShown) {
     Show();
+    // Another recovery stored: the design the charts were drawn for is gone.
+    Projects[0].SysRecoveryPct += 1;
     RecalcAll(RecalcCaller::Main);
     for (int k = 0; k < 3; ++k) {
         EXPECT_TRUE(graph_charts::LabelShown(k, 4)) << k;
@@ -539,6 +541,7 @@ TEST_F(GraphWindow, StaleLabelWhileShown) {
 
     // Hidden, the window is not marked; the flags still clear.
     graph_charts::SetLabelShown(0, 4, false);
+    Projects[0].SysRecoveryPct += 1;
     RecalcAll(RecalcCaller::Main);
     EXPECT_FALSE(graph_charts::LabelShown(0, 4));
     EXPECT_FALSE(GraphDrawn[0]);
@@ -972,7 +975,14 @@ TEST_F(GraphSweepThroughWindows, FlowsApplyRedrawsTheQuickViewWhileShown) {
     Show();
     ASSERT_TRUE(GraphActive);
     ASSERT_EQ(GraphDrawn, (std::array<bool, 3>{true, true, true}));
-    forms::Get<dlgFlows>().btnApply_Click();
+    // Another recovery applied: the design changes.
+    auto applyRecovery = [](const char* recovery) {
+        dlgFlows& flows = forms::Get<dlgFlows>();
+        flows.txtSysRecov->setText(recovery);
+        flows.CalcFlows(FlowField::SysRecovery);
+        flows.btnApply_Click();
+    };
+    applyRecovery("60");
     EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{true, false, false}));
     EXPECT_FALSE(graph_charts::LabelShown(0, 4));
     EXPECT_TRUE(graph_charts::LabelShown(1, 4));
@@ -980,6 +990,6 @@ TEST_F(GraphSweepThroughWindows, FlowsApplyRedrawsTheQuickViewWhileShown) {
 
     // Hidden by OK: the same Apply leaves the graphs alone.
     forms::Get<dlgGraph>().btnOK->click();
-    forms::Get<dlgFlows>().btnApply_Click();
+    applyRecovery("65");
     EXPECT_EQ(GraphDrawn, (std::array<bool, 3>{false, false, false}));
 }
