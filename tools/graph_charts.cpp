@@ -99,33 +99,8 @@ double LegendHeight(const ChartParts& c) {
     return (static_cast<double>(c.chart->legend()->markers().size()) + 0.5) * LegendRowHeight(c);
 }
 
-// A vertical axis title longer than the plot is high is cut by the chart to its first words
-// ("Percent Saturation in ..."), losing the recovery the bars belong to. So the title is broken
-// into lines that each fit the plot's height: at " at " first, then between words.
-QString TitleLines(const QString& title, const QFont& font, double room) {
-    const QFontMetricsF metrics(font);
-    QStringList lines;
-    for (const QString& phrase : title.split(" at ")) {
-        const bool first = lines.isEmpty();
-        QString line;
-        for (const QString& word : (first ? phrase : "at " + phrase).split(' ')) {
-            const QString longer = line.isEmpty() ? word : line + ' ' + word;
-            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
-                lines << line;
-                line = word;
-            } else {
-                line = longer;
-            }
-        }
-        lines << line;
-    }
-    for (QString& line : lines)
-        line = line.toHtmlEscaped();
-    return lines.join("<br>");
-}
-
-// A text in lines between words, each no wider than `room`.
-QString WrappedLines(const QString& text, const QFont& font, double room) {
+// Words in lines, each no wider than `room` (a word wider than that stands alone).
+QStringList WordLines(const QString& text, const QFont& font, double room) {
     const QFontMetricsF metrics(font);
     QStringList lines;
     QString line;
@@ -139,7 +114,19 @@ QString WrappedLines(const QString& text, const QFont& font, double room) {
         }
     }
     if (!line.isEmpty()) lines << line;
-    return lines.join('\n');
+    return lines;
+}
+
+// A vertical axis title longer than the plot is high is cut by the chart to its first words
+// ("Percent Saturation in ..."), losing the recovery the bars belong to. So the title is broken
+// into lines that each fit the plot's height: at " at " first, then between words.
+QString TitleLines(const QString& title, const QFont& font, double room) {
+    QStringList lines;
+    for (const QString& phrase : title.split(" at "))
+        lines << WordLines(lines.isEmpty() ? phrase : "at " + phrase, font, room);
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
+    return lines.join("<br>");
 }
 
 void FitYTitle(ChartParts& c) {
@@ -166,7 +153,7 @@ void Place(ChartParts& c) {
     };
     QGraphicsSimpleTextItem* l1 = c.labels[0];
     if (!c.notJudged.isEmpty()) {
-        const QString lines = WrappedLines(c.notJudged, l1->font(), plot.width() - 16);
+        const QString lines = WordLines(c.notJudged, l1->font(), plot.width() - 16).join('\n');
         if (lines != l1->text()) l1->setText(lines);
     }
     place(1, QPointF(plot.center().x() - l1->boundingRect().width() / 2, plot.top() + 4));
