@@ -126,10 +126,18 @@ bool ProfileFile::load(const std::string& path) {
     // first section's header. The text after it is UTF-8 when it reads as such (else it is
     // taken in the code page as it stands); it is kept in the code page of the program's files
     // and written back without the mark.
+    // A mark repeated, or one that reads as its three characters, goes too: written back in
+    // the code page it would be taken for a mark, and the file would read differently next time.
     constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+    auto skipMarks = [&](std::string_view s) {
+        while (s.substr(0, Utf8Bom.size()) == Utf8Bom)
+            s.remove_prefix(Utf8Bom.size());
+        return s;
+    };
     if (std::string_view(data).substr(0, Utf8Bom.size()) == Utf8Bom) {
-        const std::string_view text = std::string_view(data).substr(Utf8Bom.size());
-        data = validUtf8(text) ? Utf8ToCp1252(text) : std::string(text);
+        const std::string_view text = skipMarks(data);
+        const std::string decoded = validUtf8(text) ? Utf8ToCp1252(text) : std::string(text);
+        data = std::string(skipMarks(decoded));
     }
     size_t start = 0;
     while (start < data.size()) {

@@ -220,4 +220,21 @@ TEST(ProfileFile, ByteOrderMarkHidesNoSection) {
     WriteBytes(path, "\xEF\xBB\xBF[MAIN]\r\nName=Caf\xE9\r\n");
     ASSERT_TRUE(f.load(path));
     EXPECT_EQ(f.get("MAIN", "Name"), "Caf\u00e9");
+
+    // A mark twice over, or one that reads as its three characters, is no text either: written
+    // back, it would be taken for a mark and the file would read differently the next time.
+    for (const char* marked :
+         {"\xEF\xBB\xBF\xEF\xBB\xBF[MAIN]\r\nName=Caf\xE9\r\n",
+          "\xEF\xBB\xBF\xC3\xAF\xC2\xBB\xC2\xBF[MAIN]\r\nName=Caf\xC3\xA9\r\n"}) {
+        SCOPED_TRACE(marked);
+        WriteBytes(path, marked);
+        ASSERT_TRUE(f.load(path));
+        EXPECT_TRUE(f.hasSection("MAIN"));
+        EXPECT_EQ(f.get("MAIN", "Name"), "Caf\u00e9");
+        const std::string saved = dir.file("again.ini");
+        ASSERT_TRUE(f.save(saved));
+        ProfileFile again;
+        ASSERT_TRUE(again.load(saved));
+        EXPECT_EQ(again.lines(), f.lines());
+    }
 }
