@@ -1,12 +1,12 @@
 #include "shell/main_window.h"
 
+#include "core/common/utilities.h"
 #include "core/design/design_state.h"
-#include "platform/core/fixed_text.h"
-#include "platform/core/message_service.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
 #include "core/water/streams.h"
-#include "core/common/utilities.h"
+#include "platform/core/fixed_text.h"
+#include "platform/core/message_service.h"
 #include "shell/contact_window.h"
 #include "shell/controls_window.h"
 #include "shell/customize_window.h"
@@ -392,19 +392,24 @@ void wndMain::menuAnalyticalOptimize_Click() {
     RunHook(Hooks().StartOptimize);
 }
 
+// A result window shows the design with what is typed taken: an entry refused stops the command
+// before its window comes up over the refusal.
 void wndMain::menuView_Click() {
     sendToBackIfMaximized();
+    if (!ApplyPendingEntries()) return;
     RunHook(Hooks().ShowResults);
 }
 
 void wndMain::menuGraphs_Click() {
     sendToBackIfMaximized();
+    if (!ApplyPendingEntries()) return;
     if (!State.FeedApplied) ApplyDesign();
     RunHook(Hooks().ShowGraphs);
 }
 
 void wndMain::menuResultsConc_Click() {
     sendToBackIfMaximized();
+    if (!ApplyPendingEntries()) return;
     RunHook(Hooks().ShowConc);
 }
 

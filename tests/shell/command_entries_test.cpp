@@ -2,9 +2,11 @@
 // left is taken as leaving it takes it, and only by a command that goes ahead; a command the
 // engineer cancels leaves the design, the typed entries and the changed mark as they were.
 #include "core/common/app_paths.h"
+#include "reports/conc_window.h"
 #include "reports/print_dialog.h"
 #include "tests/shell/saved_design.h"
 #include "tests/support/pdf_text.h"
+#include "tools/graph_window.h"
 
 #include <QTimer>
 
@@ -148,17 +150,30 @@ TEST_F(CommandEntries, TypedRecoveryLeavingRefusesStopsTheCommand) {
     const std::string base = dir.file("base.hyx"), work = dir.file("work.hyx");
     OpenCopy(base, work);
     const std::string record = Record();
-    for (const char* command : {"menuView", "menuFileSave"}) {
+    for (const char* command : {"menuView", "menuResultsConc", "menuGraphs", "menuFileSave"}) {
         SCOPED_TRACE(command);
-        TypeRecovery("0");
+        dlgFlows& flows = TypeRecovery("0");
         boxes.answer(MsgResult::OK);
         Menu(command);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_TRUE(Record() == record);
         EXPECT_TRUE(SavedRecord(work) == record);
         EXPECT_DOUBLE_EQ(Projects[0].SysRecoveryPct, 75);
+        // The command stopped: no window of it came up over the refusal, and nothing is left
+        // typed for the next command to ask about.
+        const wndResults* results = forms::Find<wndResults>();
+        EXPECT_FALSE(results && results->isVisible());
+        const dlgConc* conc = forms::Find<dlgConc>();
+        EXPECT_FALSE(conc && conc->isVisible());
+        const dlgGraph* graphs = forms::Find<dlgGraph>();
+        EXPECT_FALSE(graphs && graphs->isVisible());
+        EXPECT_EQ(Text(flows.txtSysRecov), "75");
+        EXPECT_FALSE(flows.entriesPending());
+        EXPECT_FALSE(flows.btnApply->isEnabled());
         boxes.clear();
-        if (wndResults* results = forms::Find<wndResults>()) results->btnOK->click();
+        if (wndResults* shown = forms::Find<wndResults>()) shown->btnOK->click();
+        forms::Unload<dlgConc>();
+        forms::Unload<dlgGraph>();
         Flush();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -70,17 +71,21 @@ TEST_F(PendingEntries, RecoverySearchStartsFromTheTypedRecovery) {
     EXPECT_EQ(search->lblCurrRecovery->text().toStdString(), "50.00%");
 }
 
-// A feed pH target of 15 typed and not left, refused by the apply that See Results runs: the
-// engineer is told once, however often the window system hands the results window back.
+// A feed pH target of 15 typed and not left, refused by the apply that View and Print runs: the
+// engineer is told once, the command stops, and however often the window system hands the
+// results window back nothing is told again.
 TEST_F(PendingEntries, RefusedTargetIsToldOnce) {
     EnterDesign(AcidDesign());
+    Menu("menuView");
+    wndResults* results = forms::Find<wndResults>();
+    ASSERT_NE(results, nullptr);
+    const std::string shown = results->Text1->toPlainText().toStdString();
     dlgChemicals& chem = Chemicals();
     TypeOver(chem.TextFeedPH, "15");
     boxes.answer(MsgResult::OK);
     Menu("menuView");
     ASSERT_EQ(boxes.shown().size(), 1u);
-    wndResults* results = forms::Find<wndResults>();
-    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->Text1->toPlainText().toStdString(), shown);
     for (int i = 0; i < 3; ++i) {
         ActivateByWindowSystem(Feed());
         ActivateByWindowSystem(*results);
