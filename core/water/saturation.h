@@ -27,7 +27,7 @@ constexpr double MaxCorrelatedIonicStrength = 1.91;
 //   rising with the brine, on the safe side);
 // - the lower strontium sulfate Ksp, from I 0.2725 on, grows as I^1.5 until it meets the upper
 //   fit at I 0.3589, where the upper fit takes over without a step. Not I^2: in a brackish
-//   concentrate the carbonate turns to carbonate ion as the pH rises, so the ionic strength
+//   concentrate bicarbonate turns to carbonate as the pH rises, so the ionic strength
 //   grows faster than the sulfate product (as I^1.8 to I^2 over alkalinities of 100 to 600
 //   mg/l and pH 7 to 8.3), and a level ratio would still read lower as the brine concentrates.
 // The calcium sulfate fit (from I 4.36), the upper strontium sulfate fit (2.90) and the
