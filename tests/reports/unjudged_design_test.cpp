@@ -16,6 +16,7 @@
 #include "shell/shell_hooks.h"
 #include "tests/core/design/design_fixture.h"
 #include "tests/shell/saved_design.h"
+#include "tests/support/quick_view_pixels.h"
 #include "tests/support/widget_input.h"
 #include "tools/graph_charts.h"
 #include "tools/graph_window.h"
@@ -171,21 +172,12 @@ int WarningTextPixels(const QImage& image, const QRectF& plot) {
 
 // Pixels of either bar series' colour inside the plot.
 int BarPixels(const QImage& image, const QRectF& plot) {
-    std::vector<QColor> colours;
-    for (QAbstractSeries* s : graph_charts::Chart(0)->series())
-        if (auto* bars = qobject_cast<QBarSeries*>(s))
-            for (QBarSet* set : bars->barSets())
-                colours.push_back(set->color());
+    const std::vector<QColor> colours = quick_view_pixels::BarColours();
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     int n = 0;
     for (int y = qCeil(plot.top()); y < qFloor(plot.bottom()); ++y)
-        for (int x = qCeil(plot.left()); x < qFloor(plot.right()); ++x)
-            for (const QColor& c : colours) {
-                const QColor p = rgb.pixelColor(x, y);
-                n += std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
-                         std::abs(p.blue() - c.blue()) <
-                     24;
-            }
+        n += quick_view_pixels::BarPixelsInRow(rgb, y, qCeil(plot.left()), qFloor(plot.right()),
+                                               colours);
     return n;
 }
 } // namespace

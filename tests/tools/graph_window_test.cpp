@@ -14,6 +14,7 @@
 #include "shell/shell_hooks.h"
 #include "shell/window_flags.h"
 #include "tests/core/design/design_sweep_windows.h"
+#include "tests/support/quick_view_pixels.h"
 #include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
@@ -307,24 +308,12 @@ std::vector<AxisLabel> LeftAxisLabels(QChart* chart) {
 // The highest row of a bar of the quick view as drawn: the topmost pixel in the plot of either
 // series' colour.
 int BarTopRow(const QImage& image, const QRectF& plot) {
-    std::vector<QColor> colours;
-    for (QAbstractSeries* s : graph_charts::Chart(0)->series())
-        if (auto* bars = qobject_cast<QBarSeries*>(s))
-            for (QBarSet* set : bars->barSets())
-                colours.push_back(set->color());
+    const std::vector<QColor> colours = quick_view_pixels::BarColours();
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                   std::abs(a.blue() - b.blue()) <
-               24;
-    };
-    for (int y = std::max(0, qFloor(plot.top()) - 3); y < qCeil(plot.bottom()); ++y) {
-        int n = 0;
-        for (int x = qCeil(plot.left()); x < qFloor(plot.right()); ++x)
-            for (const QColor& c : colours)
-                n += near(rgb.pixelColor(x, y), c);
-        if (n >= 3) return y;
-    }
+    for (int y = std::max(0, qFloor(plot.top()) - 3); y < qCeil(plot.bottom()); ++y)
+        if (quick_view_pixels::BarPixelsInRow(rgb, y, qCeil(plot.left()), qFloor(plot.right()),
+                                              colours) >= 3)
+            return y;
     return -1;
 }
 } // namespace
