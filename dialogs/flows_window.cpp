@@ -279,7 +279,9 @@ bool dlgFlows::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn:
-        if (IsEntryBox(box)) BeginEntry();
+        // The focus coming back from a menu's popup, a message box or another program finds the
+        // entry typed in this box still going on: it keeps its start (what a refusal puts back).
+        if (IsEntryBox(box) && !(entryStart_ && typedBox_ == box)) BeginEntry();
         QTimer::singleShot(0, box, [box] {
             if (box->hasFocus()) box->selectAll();
         });

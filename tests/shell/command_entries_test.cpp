@@ -8,6 +8,8 @@
 #include "tests/support/pdf_text.h"
 #include "tools/graph_window.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTimer>
 
 #include <filesystem>
@@ -153,6 +155,12 @@ TEST_F(CommandEntries, TypedRecoveryLeavingRefusesStopsTheCommand) {
     for (const char* command : {"menuView", "menuResultsConc", "menuGraphs", "menuFileSave"}) {
         SCOPED_TRACE(command);
         dlgFlows& flows = TypeRecovery("0");
+        // The menu bar's popup takes the focus from the box and gives it back, as a window
+        // system does when the command is chosen with the mouse or Alt.
+        QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(flows.txtSysRecov, &toMenu);
+        QFocusEvent fromMenu(QEvent::FocusIn, Qt::PopupFocusReason);
+        QApplication::sendEvent(flows.txtSysRecov, &fromMenu);
         boxes.answer(MsgResult::OK);
         Menu(command);
         ASSERT_EQ(boxes.shown().size(), 1u);
