@@ -635,28 +635,29 @@ void dlgFlows::ShowRecord() {
 
 // ---- Apply, OK and the hidden units button -------------------------------------------------
 
-void dlgFlows::btnApply_Click() {
-    // A box still being typed into is taken as leaving it takes it, whoever runs the Apply.
-    if (takeTypedEntry() == EntryTaken::Refused) return;
+// What Apply and OK share: a box still being typed into is taken as leaving it takes it, whoever
+// runs them; then the flows are stored and the design recalculated. False when an entry was
+// refused.
+bool dlgFlows::StoreAndRecalc() {
+    if (takeTypedEntry() == EntryTaken::Refused) return false;
     const ChangeMarkGuard mark;
-    QPointer<dlgFlows> self(this);
     SaveFormData();
     State.FlowsDefined = true;
     State.ProjectDirty = true;
     RecalcAll(RecalcCaller::Flows);
-    if (!self) return;
+    return true;
+}
+
+void dlgFlows::btnApply_Click() {
+    QPointer<dlgFlows> self(this);
+    if (!StoreAndRecalc() || !self) return;
     btnApply->setEnabled(false);
     if (Views().IsActive(DesignWindow::Graph)) RunHook(Hooks().DisplayGraph, 0);
 }
 
 void dlgFlows::btnOK_Click() {
-    if (takeTypedEntry() == EntryTaken::Refused) return;
-    const ChangeMarkGuard mark;
     QPointer<dlgFlows> self(this);
-    SaveFormData();
-    State.FlowsDefined = true;
-    State.ProjectDirty = true;
-    RecalcAll(RecalcCaller::Flows);
+    if (!StoreAndRecalc()) return;
     FlowsActive = false;
     FlowsLoaded = false;
     if (self) hideForm();

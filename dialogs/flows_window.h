@@ -113,6 +113,7 @@ class dlgFlows : public Form {
     // True when the box's entry is refused (as BoxValue).
     bool RefuseEntry(QLineEdit* box);
     bool ZeroRecoveryRefused(QLineEdit* box);
+    bool StoreAndRecalc();
     // The six flow and recovery boxes as values (BoxValue of each).
     WorkingFlows ReadFlowBoxes();
     bool IsEntryBox(const QLineEdit* box) const;

@@ -1,18 +1,18 @@
 #include "shell/project_commands.h"
 
 #include "core/common/app_paths.h"
+#include "core/common/utilities.h"
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
-#include "platform/core/fixed_text.h"
-#include "platform/core/message_service.h"
-#include "core/files/new_project.h"
 #include "core/design/product_work.h"
 #include "core/design/project.h"
-#include "core/files/project_file.h"
 #include "core/design/recalc.h"
+#include "core/files/new_project.h"
+#include "core/files/project_file.h"
 #include "core/files/stored_texts.h"
 #include "core/water/streams.h"
-#include "core/common/utilities.h"
+#include "platform/core/fixed_text.h"
+#include "platform/core/message_service.h"
 #include "platform/core/whole_file.h"
 #include "platform/qt/file_dialog_service.h"
 #include "platform/qt/form.h"
@@ -189,32 +189,31 @@ bool OpenProject() {
     return LoadProjectFile(path);
 }
 
-SaveOutcome SaveProject() {
-    std::string path = ProjectFile;
-    if (path.empty()) path = ShowSaveFileDialog(1, false, "Enter Project File Name to Save");
+namespace {
+// Save and Save As once the file is named (path "" when the dialog was cancelled). What the
+// windows show and have not applied is saved with the design, never beside it; it is applied
+// only now that the save goes ahead. The status strip names the file either way.
+SaveOutcome SaveNamed(const std::string& path) {
     if (path.empty()) return SaveOutcome::Cancelled;
-    // What the windows show and have not applied is saved with the design, never beside it; it is
-    // applied only now that the save goes ahead.
     if (!ApplyPendingEntries()) return SaveOutcome::Refused;
     if (!SaveProjectFile(path)) return SaveOutcome::Failed;
     ProjectFile = path;
-    // The first Save of a new project names its file, as Save As does.
     SetStatusStrip(kSlogan, ProjectFile);
     State.ProjectDirty = false;
     RememberSavedRecord();
     return SaveOutcome::Saved;
 }
+} // namespace
+
+SaveOutcome SaveProject() {
+    const std::string path = ProjectFile.empty()
+                                 ? ShowSaveFileDialog(1, false, "Enter Project File Name to Save")
+                                 : ProjectFile;
+    return SaveNamed(path);
+}
 
 SaveOutcome SaveProjectAs() {
-    const std::string path = ShowSaveFileDialog(1, true, "Enter Project File Name to SAVE");
-    if (path.empty()) return SaveOutcome::Cancelled;
-    if (!ApplyPendingEntries()) return SaveOutcome::Refused;
-    if (!SaveProjectFile(path)) return SaveOutcome::Failed;
-    ProjectFile = path;
-    SetStatusStrip(kSlogan, ProjectFile);
-    State.ProjectDirty = false;
-    RememberSavedRecord();
-    return SaveOutcome::Saved;
+    return SaveNamed(ShowSaveFileDialog(1, true, "Enter Project File Name to SAVE"));
 }
 
 bool SaveProjectFile(const std::string& path) {
