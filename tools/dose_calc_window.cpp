@@ -1,6 +1,7 @@
 #include "tools/dose_calc_window.h"
 
 #include "core/common/utilities.h"
+#include "core/design/conc_results.h"
 #include "core/design/day_tank.h"
 #include "core/design/design_state.h"
 #include "core/design/evaluation.h"
@@ -113,10 +114,10 @@ frmDoseCalc::frmDoseCalc() : Form(FormKind::TopLevel) {
     // The inputs, one row each: caption, box, spin button.
     const int rowTop = 840, rowStep = 450;
     auto row = [&](int code) { return rowTop + rowStep * code; };
-    label("Label7", "ppm in Feed", 240, row(FeedPpm) + 15, 2900);
+    lblFeedPpmCaption = label("Label7", "ppm in Feed", 240, row(FeedPpm) + 15, 2900);
     editPPM = box("editPPM", Q(FormatPattern(1.5, "0.0")), FeedPpm, row(FeedPpm));
     spinPPM = spin("spinPPM", FeedPpm, row(FeedPpm));
-    label("Label10", "ppm in Concentrate", 240, row(ConcPpm) + 15, 2900);
+    lblConcPpmCaption = label("Label10", "ppm in Concentrate", 240, row(ConcPpm) + 15, 2900);
     editConcPPM = box("editConcPPM", "6", ConcPpm, row(ConcPpm));
     spinConc = spin("spinConc", ConcPpm, row(ConcPpm));
     lblFeedFlow = label("lblFeedFlow", "Feed Water Flow - ", 240, row(Flow) + 15, 2900);
@@ -283,9 +284,22 @@ void frmDoseCalc::ShowLabel1() {
     Label1->setText(cbScale->currentText().startsWith('F') ? "ChemHYX" : "Other");
 }
 
+void frmDoseCalc::ShowDoseCaptions(bool marked) {
+    AcidDoseMarked = marked;
+    lblFeedPpmCaption->setText(marked ? "ppm in Feed - NOT judged" : "ppm in Feed");
+    lblConcPpmCaption->setText(marked ? "ppm in Conc. - NOT judged" : "ppm in Concentrate");
+    const QString why =
+        marked ? Q(std::string(AcidNotJudgedCaption) + " " + AcidNotJudgedSentence) : QString();
+    for (QLabel* l : {lblFeedPpmCaption, lblConcPpmCaption}) {
+        l->setToolTip(why);
+        l->setStyleSheet(marked ? "color: rgb(192, 0, 0);" : "");
+    }
+}
+
 void frmDoseCalc::SelectedEntryValues(bool onClick) {
     const int e = cbScale->currentIndex();
     if (e < 0) return;
+    ShowDoseCaptions(false);
     const ProjectData& p = Projects[0];
     const int n = ProductCount();
     // `stands`: d is a dose; a design the program cannot judge has none, and none is shown.
@@ -306,6 +320,7 @@ void frmDoseCalc::SelectedEntryValues(bool onClick) {
         double d = p.ChemDose[k];
         if (onClick && d <= 0) d = 1.0;
         showDoses(d, true);
+        ShowDoseCaptions(AcidDoseNotJudged(p, LastJudgement));
     }
     ShowValue(Active, Chemicals[k].Strength);
 }
@@ -400,7 +415,10 @@ void frmDoseCalc::ReadFormData() {
         if (const std::optional<double> x = BoxValue(code)) {
             value = own || code == Active || code == DayActive ? *x : Changed(value, *x);
             // A dose typed is the engineer's own, in place of the design's missing one.
-            if (!own && (code == FeedPpm || code == ConcPpm)) NoDesignDose = false;
+            if (!own && (code == FeedPpm || code == ConcPpm)) {
+                NoDesignDose = false;
+                if (AcidDoseMarked) ShowDoseCaptions(false);
+            }
         }
     }
     // Without a dose there is no product a day to read.

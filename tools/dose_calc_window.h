@@ -47,9 +47,13 @@ class frmDoseCalc : public Form {
 
     // True while the window rewrites its own boxes and options.
     bool UpdatingBoxes = false;
+    // The dose captions mark an acid dose the program cannot judge.
+    bool AcidDoseMarked = false;
 
     QComboBox* cbScale = nullptr;
     QLabel* Label1 = nullptr;
+    QLabel* lblFeedPpmCaption = nullptr;
+    QLabel* lblConcPpmCaption = nullptr;
     QLineEdit* editPPM = nullptr;
     SpinButton* spinPPM = nullptr;
     QLineEdit* editConcPPM = nullptr;
@@ -126,6 +130,9 @@ class frmDoseCalc : public Form {
     // Doses and active fraction of the selected entry; onClick: a click, not an activation.
     void SelectedEntryValues(bool onClick);
     void ShowLabel1();
+    // The dose boxes' captions; marked: they show an acid dose set by a concentrate the program
+    // cannot judge.
+    void ShowDoseCaptions(bool marked);
     void ShowVolumeLabels();
     void SelectEntry(int entry);
 

@@ -282,6 +282,41 @@ TEST_F(DoseCalcWindow, DesignThatCannotBeJudgedShowsNoDose) {
     EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
 }
 
+// An acid dose set by a concentrate the program cannot judge (a pH-control mode other than a
+// set feed pH) is marked beside its boxes while they show it, as the report and the product
+// window mark it; the product's row, an acid the engineer doses by a set feed pH, and a dose the
+// engineer types are not.
+TEST_F(DoseCalcWindow, AcidDoseSetByAConcentrateBeyondTheRangeIsMarked) {
+    ProjectData& p = Projects[0];
+    p.AcidChoice.fill(false);
+    p.AcidChoice[1] = true;
+    p.ChemDose[1] = 120;
+    p.PHControlMode = {true, false, false, false}; // the program selects the pH
+    LastJudgement = DesignJudgement{NoJudgement::BeyondCorrelations, 2.76};
+    frmDoseCalc& w = Open();
+    const std::string feed = "ppm in Feed - NOT judged", conc = "ppm in Conc. - NOT judged";
+    auto captions = [&] {
+        return std::make_pair(Text(w.lblFeedPpmCaption), Text(w.lblConcPpmCaption));
+    };
+    EXPECT_EQ(captions(), std::make_pair(std::string("ppm in Feed"),
+                                         std::string("ppm in Concentrate"))); // the product
+    w.cbScale->setCurrentIndex(3);                                            // sulfuric acid
+    EXPECT_EQ(Text(w.editPPM), "120.0");
+    EXPECT_EQ(captions(), std::make_pair(feed, conc));
+    for (QLabel* l : {w.lblFeedPpmCaption, w.lblConcPpmCaption}) {
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << Text(l);
+        EXPECT_NE(l->toolTip().toStdString().find("cannot be judged"), std::string::npos);
+    }
+    TypeAndLeave(w.editPPM, "100");
+    EXPECT_EQ(Text(w.lblFeedPpmCaption), "ppm in Feed");
+
+    p.PHControlMode = {false, true, false, false}; // a feed pH the engineer set
+    w.cbScale->setCurrentIndex(0);
+    w.cbScale->setCurrentIndex(3);
+    EXPECT_EQ(Text(w.lblFeedPpmCaption), "ppm in Feed");
+    LastJudgement = DesignJudgement{};
+}
+
 TEST_F(DoseCalcWindow, FirstOpeningUnderACommaLocale) {
     LocaleGuard comma(',', '.');
     FlowUnit = 13; // the guard's start-up of the units chose the defaults
